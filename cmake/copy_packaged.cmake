@@ -1,0 +1,18 @@
+# Runs at build time (cmake -P). Data folders of content/ are mirrored; fonts land in
+# resources/fonts under the names the game asks for.
+foreach(folder resources config)
+  if(EXISTS ${SOURCE}/${folder})
+    file(COPY ${SOURCE}/${folder} DESTINATION ${DEST})
+  endif()
+endforeach()
+file(MAKE_DIRECTORY ${DEST}/resources/fonts)
+foreach(font ${FONTS})
+  if(EXISTS ${font})
+    get_filename_component(name ${font} NAME)
+    file(COPY ${font} DESTINATION ${DEST}/resources/fonts)
+  endif()
+endforeach()
+set(ARIAL ${DEST}/resources/fonts/LiberationSans-Regular.ttf)
+if(EXISTS ${ARIAL})
+  configure_file(${ARIAL} ${DEST}/resources/fonts/Arial.ttf COPYONLY)
+endif()

@@ -1,0 +1,57 @@
+# One static library per layer, made of every .cpp under its folder. Globbing keeps adding a
+# file a one-step change; CONFIGURE_DEPENDS re-globs on the next build.
+#
+# Layers do not link each other: executables link the whole stack as whole archives, so that
+# implementations that register themselves by name from a static initialiser (TypeRegistry)
+# are never dropped by the linker for being unreferenced. Which layer may include which is a
+# rule of the source tree (see DESIGN.md), checked by review, not by the linker.
+set(MARUDO_LAYERS "" CACHE INTERNAL "")
+
+function(marudo_layer name)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${excluded})
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC marudo_common)
+  set(MARUDO_LAYERS ${MARUDO_LAYERS} ${name} CACHE INTERNAL "")
+endfunction()
+
+# Links the given layers (those that exist) into an executable, top layer first.
+function(marudo_link_layers target)
+  set(present "")
+  foreach(layer ${ARGN})
+    if(layer IN_LIST MARUDO_LAYERS)
+      list(APPEND present ${layer})
+    endif()
+  endforeach()
+  if(present)
+    list(JOIN present "," joined)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${joined}>")
+  endif()
+  target_link_libraries(${target} PRIVATE marudo_common)
+endfunction()
+
+# One test executable per layer (linking is the slow part on a small machine); every test
+# still shows up in CTest on its own, labelled with its layer.
+function(marudo_test_suite layer)
+  cmake_parse_arguments(ARG "" "LABEL" "LAYERS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${layer}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL ${layer})
+  endif()
+  add_executable(${layer}_tests ${sources} ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
+  marudo_link_layers(${layer}_tests ${ARG_LAYERS})
+  target_link_libraries(${layer}_tests PRIVATE test_support marudo_httplib GTest::gtest GTest::gmock)
+  add_dependencies(${layer}_tests packaged_files)
+  gtest_discover_tests(${layer}_tests
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "MARUDO_LOG_STDERR=0")
+endfunction()

@@ -1,0 +1,147 @@
+#pragma once
+// An object in the scene: a name, a layer, an active flag, its Transform and components.
+// The Scene owns every GameObject; a GameObject owns its components.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+class Scene;
+
+class GameObject final : public Object {
+ public:
+  GameObject(Scene& scene, std::string name, std::unique_ptr<Transform> transform);
+  ~GameObject() override;
+
+  Scene& scene() const { return *scene_; }
+  Transform& transform() const { return *transform_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  // Deactivating stops the routines of the subtree's behaviours and calls their OnDisable;
+  // activating calls Awake (first time) and OnEnable.
+  void SetActive(bool active);
+
+  int layer() const { return layer_; }
+  void SetLayer(int layer);  // 0…31; throws std::out_of_range otherwise
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+  // Adds a component; on an active object Awake and OnEnable run before this returns, unless
+  // a construction scope is open (prefab instantiation), which runs them when it closes.
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent<T> needs a Component");
+    static_assert(!std::is_base_of_v<Transform, T>, "a GameObject has exactly one Transform; choose it at creation");
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    Attach(std::move(component));
+    return ref;
+  }
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& component : components_) {
+      if (component->IsAlive()) {
+        if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+      }
+    }
+    return nullptr;
+  }
+  template <class T>
+  bool TryGetComponent(T*& out) const {
+    out = GetComponent<T>();
+    return out != nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& component : components_) {
+      if (component->IsAlive()) {
+        if (auto* typed = dynamic_cast<T*>(component.get())) out.push_back(typed);
+      }
+    }
+    return out;
+  }
+  // Depth-first from this object, in sibling order.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* found = GetComponent<T>()) return found;
+    for (Transform* child : transform_->children()) {
+      if (auto* found = child->gameObject().GetComponentInChildren<T>(includeInactive)) return found;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(out, includeInactive);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const {
+    for (const Transform* t = transform_; t != nullptr; t = t->parent()) {
+      const GameObject& go = t->gameObject();
+      if (!includeInactive && !go.activeInHierarchy()) continue;
+      if (auto* found = go.GetComponent<T>()) return found;
+    }
+    return nullptr;
+  }
+
+  std::size_t componentCount() const { return components_.size(); }
+  Component* componentAt(std::size_t index) const { return components_.at(index).get(); }
+
+ private:
+  friend class Scene;
+  friend class Behaviour;
+
+  void Attach(std::unique_ptr<Component> component);
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto* found : GetComponents<T>()) out.push_back(found);
+    for (Transform* child : transform_->children()) child->gameObject().CollectInChildren<T>(out, includeInactive);
+  }
+
+  Scene* scene_ = nullptr;
+  std::size_t sceneIndex_ = 0;      // position in the scene's object list
+  Transform* transform_ = nullptr;  // owned by components_[0]
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool destroying_ = false;
+  int layer_ = 0;
+  std::string tag_ = "Untagged";
+};
+
+// Component's lookups are the object's.
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+  return gameObject_->GetComponents<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentsInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+  return gameObject_->GetComponentInParent<T>(includeInactive);
+}
+
+}  // namespace engine

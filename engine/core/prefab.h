@@ -1,0 +1,46 @@
+#pragma once
+// A factory for an object tree. Instantiating runs the builder on a fresh root, so copies
+// never share state; the tree's Awake/OnEnable calls run once the whole tree is built.
+// Asset() builds one tree in a private asset scene (no lifecycle calls, never updated) for
+// reading template values without instantiating. Copies of a Prefab share the builder and
+// the asset.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/quaternion.h"
+#include "engine/core/vector3.h"
+
+namespace engine {
+
+class Scene;
+
+class Prefab {
+ public:
+  using Builder = std::function<void(GameObject& root)>;
+
+  Prefab() = default;
+  Prefab(std::string name, Builder build);
+
+  explicit operator bool() const { return static_cast<bool>(impl_); }
+  const std::string& name() const;
+
+  // The instance is named after the prefab plus "(Clone)", as in the original engine.
+  GameObject& Instantiate(Scene& scene, Transform* parent = nullptr) const;
+  GameObject& Instantiate(Scene& scene, const Vector3& position, const Quaternion& rotation,
+                          Transform* parent = nullptr) const;
+  const GameObject& Asset() const;
+
+ private:
+  struct Impl;
+  std::shared_ptr<Impl> impl_;
+};
+
+// Into the active scene (throws std::logic_error when there is none or the prefab is empty).
+GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+GameObject& Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+// A copy of a live object's prefab origin is not tracked; clone by instantiating its Prefab.
+
+}  // namespace engine

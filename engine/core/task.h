@@ -1,0 +1,307 @@
+#pragma once
+// Task<T>: the coroutine type of asynchronous work (views, downloads, server exchanges).
+// A task starts at once and runs to its first suspension before the call returns. When it
+// completes, whoever awaits it continues: at once when it completes on the main thread, or
+// in the next dispatch of the main thread when it completes on another thread. An exception
+// inside the task is carried to whoever awaits it (or reads GetResult). A Task is a shared
+// handle: copies name the same work; dropping every copy does not cancel it.
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/main_thread_dispatcher.h"
+
+namespace engine {
+
+class TaskCanceledError : public std::runtime_error {
+ public:
+  TaskCanceledError() : std::runtime_error("A task was canceled.") {}
+};
+
+namespace task_detail {
+
+// Completion state shared by the task, its coroutine and its awaiters.
+template <class T>
+struct State {
+  std::mutex mutex;
+  bool done = false;
+  std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value{};
+  std::exception_ptr error;
+  bool canceled = false;
+  std::vector<std::function<void()>> continuations;
+
+  bool IsDone() {
+    std::lock_guard lock(mutex);
+    return done;
+  }
+
+  // Returns false when already completed (TrySet semantics).
+  template <class Setter>
+  bool Complete(Setter setter) {
+    std::vector<std::function<void()>> ready;
+    {
+      std::lock_guard lock(mutex);
+      if (done) return false;
+      setter(*this);
+      done = true;
+      ready.swap(continuations);
+    }
+    RunContinuations(std::move(ready));
+    return true;
+  }
+
+  // Called with the lock free. On the main thread (or with no engine loop running) the
+  // continuations run now; from another thread they go to the main thread.
+  static void RunContinuations(std::vector<std::function<void()>> ready) {
+    if (ready.empty()) return;
+    MainThreadDispatcher* dispatcher = MainThreadDispatcher::Current();
+    if (dispatcher == nullptr || dispatcher->IsMainThread()) {
+      for (auto& continuation : ready) continuation();
+    } else {
+      for (auto& continuation : ready) dispatcher->Post(std::move(continuation));
+    }
+  }
+
+  void OnDone(std::function<void()> continuation) {
+    {
+      std::lock_guard lock(mutex);
+      if (!done) {
+        continuations.push_back(std::move(continuation));
+        return;
+      }
+    }
+    continuation();
+  }
+};
+
+}  // namespace task_detail
+
+template <class T = void>
+class Task;
+
+template <class T>
+class TaskCompletionSource;
+
+template <class T>
+class [[nodiscard]] Task {
+ public:
+  using State = task_detail::State<T>;
+  using value_type = T;
+
+  struct promise_type;
+
+  Task() = default;
+  explicit Task(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+  bool valid() const { return static_cast<bool>(state_); }
+  bool IsCompleted() const { return state_ && state_->IsDone(); }
+  bool IsFaulted() const {
+    if (!state_) return false;
+    std::lock_guard lock(state_->mutex);
+    return state_->done && state_->error && !state_->canceled;
+  }
+  bool IsCanceled() const {
+    if (!state_) return false;
+    std::lock_guard lock(state_->mutex);
+    return state_->done && state_->canceled;
+  }
+
+  // The result; rethrows the task's exception. Throws std::logic_error while not completed.
+  decltype(auto) GetResult() const {
+    if (!state_) throw std::logic_error("Task::GetResult: the task is empty");
+    std::lock_guard lock(state_->mutex);
+    if (!state_->done) throw std::logic_error("Task::GetResult: the task has not completed; await it first");
+    if (state_->error) std::rethrow_exception(state_->error);
+    if constexpr (std::is_void_v<T>) {
+      return;
+    } else {
+      return static_cast<const T&>(*state_->value);
+    }
+  }
+
+  // Runs after completion (at once if already completed), on the thread rules above.
+  void OnCompleted(std::function<void()> callback) const {
+    if (state_) state_->OnDone(std::move(callback));
+  }
+
+  // co_await from another Task (or any C++ coroutine).
+  bool await_ready() const { return IsCompleted(); }
+  void await_suspend(std::coroutine_handle<> awaiting) const {
+    state_->OnDone([awaiting]() { awaiting.resume(); });
+  }
+  decltype(auto) await_resume() const {
+    if constexpr (std::is_void_v<T>) {
+      GetResult();
+    } else {
+      return T(GetResult());
+    }
+  }
+
+  template <class U = T>
+    requires(!std::is_void_v<U>)
+  static Task FromResult(U value) {
+    auto state = std::make_shared<State>();
+    state->value = std::move(value);
+    state->done = true;
+    return Task(state);
+  }
+  static Task FromException(std::exception_ptr error) {
+    auto state = std::make_shared<State>();
+    state->error = std::move(error);
+    state->done = true;
+    return Task(state);
+  }
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+namespace task_detail {
+
+template <class T, class Derived>
+struct PromiseBase {
+  std::shared_ptr<State<T>> state = std::make_shared<State<T>>();
+
+  Task<T> get_return_object() { return Task<T>(state); }
+  std::suspend_never initial_suspend() noexcept { return {}; }
+
+  // The frame is destroyed before the awaiting side resumes, so nothing of this coroutine
+  // runs after its completion is announced.
+  struct FinalAwaiter {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Derived> handle) const noexcept {
+      std::shared_ptr<State<T>> completed = std::move(handle.promise().state);
+      std::exception_ptr error = std::move(handle.promise().error);
+      auto value = std::move(handle.promise().result);
+      handle.destroy();
+      completed->Complete([&](State<T>& s) {
+        if (error) {
+          s.error = error;
+          try {
+            std::rethrow_exception(error);
+          } catch (const TaskCanceledError&) {
+            s.canceled = true;
+          } catch (...) {
+          }
+        } else if constexpr (!std::is_void_v<T>) {
+          s.value = std::move(value);
+        }
+      });
+    }
+    void await_resume() const noexcept {}
+  };
+  FinalAwaiter final_suspend() noexcept { return {}; }
+  void unhandled_exception() { error = std::current_exception(); }
+
+  std::exception_ptr error;
+};
+
+}  // namespace task_detail
+
+template <class T>
+struct Task<T>::promise_type : task_detail::PromiseBase<T, typename Task<T>::promise_type> {
+  std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> result{};
+  template <class U>
+  void return_value(U&& value) {
+    result = std::forward<U>(value);
+  }
+};
+
+template <>
+struct Task<void>::promise_type : task_detail::PromiseBase<void, Task<void>::promise_type> {
+  bool result = false;
+  void return_void() {}
+};
+
+// A task completed from outside (a callback, another thread).
+template <class T = void>
+class TaskCompletionSource {
+ public:
+  TaskCompletionSource() : state_(std::make_shared<task_detail::State<T>>()) {}
+
+  Task<T> task() const { return Task<T>(state_); }
+
+  template <class U = T>
+    requires(!std::is_void_v<U>)
+  bool TrySetResult(U value) {
+    return state_->Complete([&](task_detail::State<T>& s) { s.value = std::move(value); });
+  }
+  bool TrySetResult()
+    requires std::is_void_v<T>
+  {
+    return state_->Complete([](task_detail::State<T>&) {});
+  }
+  bool TrySetException(std::exception_ptr error) {
+    return state_->Complete([&](task_detail::State<T>& s) { s.error = std::move(error); });
+  }
+  bool TrySetCanceled() {
+    return state_->Complete([](task_detail::State<T>& s) {
+      s.error = std::make_exception_ptr(TaskCanceledError());
+      s.canceled = true;
+    });
+  }
+
+  // The Set forms throw std::logic_error when the task has already completed.
+  template <class U = T>
+    requires(!std::is_void_v<U>)
+  void SetResult(U value) {
+    if (!TrySetResult(std::move(value))) throw AlreadyCompleted();
+  }
+  void SetResult()
+    requires std::is_void_v<T>
+  {
+    if (!TrySetResult()) throw AlreadyCompleted();
+  }
+  void SetException(std::exception_ptr error) {
+    if (!TrySetException(std::move(error))) throw AlreadyCompleted();
+  }
+  void SetCanceled() {
+    if (!TrySetCanceled()) throw AlreadyCompleted();
+  }
+
+ private:
+  static std::logic_error AlreadyCompleted() {
+    return std::logic_error("TaskCompletionSource: the task has already completed; use the TrySet forms to race");
+  }
+  std::shared_ptr<task_detail::State<T>> state_;
+};
+
+inline Task<void> CompletedTask() {
+  TaskCompletionSource<void> source;
+  source.SetResult();
+  return source.task();
+}
+
+// Completes after the given real time (Time.realtimeSinceStartup; simulated under a fixed
+// frame clock), in the main thread's dispatch. Needs a running engine loop.
+Task<void> Delay(int milliseconds);
+
+// Completes when every task has; the first exception (in list order) is carried on.
+Task<void> WhenAll(std::vector<Task<void>> tasks);
+
+template <class T>
+  requires(!std::is_void_v<T>)
+Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+  std::vector<T> results;
+  results.reserve(tasks.size());
+  std::exception_ptr first;
+  for (auto& task : tasks) {
+    try {
+      results.push_back(co_await task);
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  }
+  if (first) std::rethrow_exception(first);
+  co_return results;
+}
+
+}  // namespace engine
