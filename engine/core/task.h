@@ -46,16 +46,23 @@ struct State {
   // Returns false when already completed (TrySet semantics).
   template <class Setter>
   bool Complete(Setter setter) {
-    std::vector<std::function<void()>> ready;
-    {
-      std::lock_guard lock(mutex);
-      if (done) return false;
-      setter(*this);
-      done = true;
-      ready.swap(continuations);
-    }
+    bool settled = false;
+    auto ready = Settle(setter, &settled);
     RunContinuations(std::move(ready));
-    return true;
+    return settled;
+  }
+
+  // Records the outcome and hands back the continuations to run once the lock is free.
+  template <class Setter>
+  std::vector<std::function<void()>> Settle(Setter setter, bool* settled = nullptr) {
+    std::vector<std::function<void()>> ready;
+    std::lock_guard lock(mutex);
+    if (done) return ready;
+    setter(*this);
+    done = true;
+    ready.swap(continuations);
+    if (settled != nullptr) *settled = true;
+    return ready;
   }
 
   // Called with the lock free. On the main thread (or with no engine loop running) the
@@ -178,23 +185,23 @@ struct PromiseBase {
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Derived> handle) const noexcept {
-      std::shared_ptr<State<T>> completed = std::move(handle.promise().state);
-      std::exception_ptr error = std::move(handle.promise().error);
-      auto value = std::move(handle.promise().result);
-      handle.destroy();
-      completed->Complete([&](State<T>& s) {
-        if (error) {
-          s.error = error;
+      auto& promise = handle.promise();
+      std::shared_ptr<State<T>> completed = std::move(promise.state);
+      auto ready = completed->Settle([&](State<T>& s) {
+        if (promise.error) {
+          s.error = promise.error;
           try {
-            std::rethrow_exception(error);
+            std::rethrow_exception(promise.error);
           } catch (const TaskCanceledError&) {
             s.canceled = true;
           } catch (...) {
           }
         } else if constexpr (!std::is_void_v<T>) {
-          s.value = std::move(value);
+          s.value = std::move(promise.result);
         }
       });
+      handle.destroy();
+      State<T>::RunContinuations(std::move(ready));
     }
     void await_resume() const noexcept {}
   };
