@@ -1,0 +1,21 @@
+#include "app/engine_host.h"
+
+#include "engine/core/frame_clock.h"
+
+namespace app {
+
+EngineHost::EngineHost(const EngineHostSettings& settings) {
+  scripted_ = &input_.AddSource(std::make_unique<engine::ScriptedInputSource>());
+  std::unique_ptr<engine::IFrameClock> clock;
+  if (settings.fixedFrameSeconds > 0.0) clock = std::make_unique<engine::FixedFrameClock>(settings.fixedFrameSeconds);
+  loop_ = std::make_unique<engine::EngineLoop>(std::move(clock));
+  inputStep_ = std::make_unique<engine::InputFrameStep>(input_);
+  loop_->AddSystem(inputStep_.get());
+}
+
+EngineHost::~EngineHost() {
+  // The loop (and its scene) goes before the systems it calls.
+  loop_.reset();
+}
+
+}  // namespace app
