@@ -1,27 +1,42 @@
 #pragma once
-// A deterministic engine for tests: a frame loop on a fixed frame time, its scene active,
-// the engine log captured. Destroying the world destroys everything it made.
+// A deterministic engine for tests: a frame loop on a fixed frame time with its scene active,
+// scripted input feeding the input system, a fixed random seed, the engine log captured, and
+// (when asked) a fresh persistent data folder with the preference store opened in it.
+// Destroying the world destroys everything it made and removes the data folder.
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/engine_loop.h"
 #include "engine/core/frame_clock.h"
+#include "engine/input/input_frame_step.h"
+#include "engine/input/input_system.h"
+#include "engine/input/scripted_input_source.h"
 #include "tests/support/log_capture.h"
 
 namespace testsupport {
 
 struct TestWorldSettings {
   double frameSeconds = 1.0 / 60.0;
+  int seed = 1;
+  // Configures Application paths to a temporary folder and opens PlayerPrefs there.
+  bool dataDirectory = false;
 };
 
 class TestWorld {
  public:
   explicit TestWorld(TestWorldSettings settings = {});
   ~TestWorld();
+  TestWorld(const TestWorld&) = delete;
+  TestWorld& operator=(const TestWorld&) = delete;
 
   engine::EngineLoop& loop() { return *loop_; }
   engine::Scene& scene() { return loop_->scene(); }
   LogCapture& log() { return log_; }
   engine::FixedFrameClock& clock() { return *clock_; }
+  engine::InputSystem& input() { return input_; }
+  engine::ScriptedInputSource& script() { return *script_; }
+  // Empty unless the settings asked for a data directory.
+  const std::filesystem::path& dataDirectory() const { return dataDirectory_; }
 
   void Frame() { loop_->RunFrame(); }
   void Frames(int count) { loop_->RunFrames(count); }
@@ -29,8 +44,13 @@ class TestWorld {
 
  private:
   LogCapture log_;
-  engine::FixedFrameClock* clock_ = nullptr;  // owned by loop_
+  std::filesystem::path dataDirectory_;
+  engine::InputSystem input_;
+  engine::InputSystem::ScopedCurrent currentInput_{input_};
+  engine::ScriptedInputSource* script_ = nullptr;  // owned by input_
+  engine::FixedFrameClock* clock_ = nullptr;       // owned by loop_
   std::unique_ptr<engine::EngineLoop> loop_;
+  std::unique_ptr<engine::InputFrameStep> inputStep_;
 };
 
 }  // namespace testsupport
