@@ -130,9 +130,8 @@ void Scene::CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
   for (Transform* child : object.transform().children()) CollectSubtree(child->gameObject(), out);
 }
 
-void Scene::Activate(GameObject& object) {
-  if (!lifecycleOn()) return;
-  // Pre-order; a child that is inactive itself keeps its subtree asleep.
+// Pre-order; a child that is inactive itself keeps its subtree out (asleep, or already off).
+std::vector<GameObject*> Scene::CollectActiveSubtree(GameObject& object) {
   std::vector<GameObject*> order;
   std::vector<GameObject*> stack{&object};
   while (!stack.empty()) {
@@ -143,6 +142,12 @@ void Scene::Activate(GameObject& object) {
     const auto& children = go->transform().children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
   }
+  return order;
+}
+
+void Scene::Activate(GameObject& object) {
+  if (!lifecycleOn()) return;
+  const std::vector<GameObject*> order = CollectActiveSubtree(object);
   for (GameObject* go : order) {
     std::vector<Ref<Component>> components;
     for (std::size_t i = 1; i < go->components_.size(); ++i) components.emplace_back(go->components_[i].get());
@@ -160,16 +165,7 @@ void Scene::Activate(GameObject& object) {
 
 void Scene::Deactivate(GameObject& object) {
   if (!lifecycleOn()) return;
-  std::vector<GameObject*> order;
-  std::vector<GameObject*> stack{&object};
-  while (!stack.empty()) {
-    GameObject* go = stack.back();
-    stack.pop_back();
-    if (go != &object && !go->activeSelf()) continue;
-    order.push_back(go);
-    const auto& children = go->transform().children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
-  }
+  const std::vector<GameObject*> order = CollectActiveSubtree(object);
   StopRoutinesOf(order);
   for (GameObject* go : order) {
     std::vector<Ref<Component>> components;
@@ -227,32 +223,19 @@ void Scene::RunPendingStarts() {
   }
 }
 
-void Scene::RunFixedUpdate() {
+void Scene::RunPerFrame(const char* what, void (Component::*hook)()) {
+  // Behaviours added during the walk wait for the next frame (they need their Start first).
   const std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = behaviours_[i].get();
     if (component == nullptr || !component->enableCalled_ || !component->startCalled_) continue;
-    Guarded("FixedUpdate", *component, [&] { component->FixedUpdate(); });
+    Guarded(what, *component, [&] { (component->*hook)(); });
   }
 }
 
-void Scene::RunUpdate() {
-  const std::size_t count = behaviours_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* component = behaviours_[i].get();
-    if (component == nullptr || !component->enableCalled_ || !component->startCalled_) continue;
-    Guarded("Update", *component, [&] { component->Update(); });
-  }
-}
-
-void Scene::RunLateUpdate() {
-  const std::size_t count = behaviours_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* component = behaviours_[i].get();
-    if (component == nullptr || !component->enableCalled_ || !component->startCalled_) continue;
-    Guarded("LateUpdate", *component, [&] { component->LateUpdate(); });
-  }
-}
+void Scene::RunFixedUpdate() { RunPerFrame("FixedUpdate", &Component::FixedUpdate); }
+void Scene::RunUpdate() { RunPerFrame("Update", &Component::Update); }
+void Scene::RunLateUpdate() { RunPerFrame("LateUpdate", &Component::LateUpdate); }
 
 // ---- destruction -----------------------------------------------------------------------
 

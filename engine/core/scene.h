@@ -113,6 +113,8 @@ class Scene {
   bool lifecycleOn() const { return kind_ == Kind::Runtime; }
 
   void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
+  std::vector<GameObject*> CollectActiveSubtree(GameObject& object);
+  void RunPerFrame(const char* what, void (Component::*hook)());
   void StopRoutinesOf(const std::vector<GameObject*>& objects);
   void Release(GameObject& object);
 
