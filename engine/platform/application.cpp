@@ -1,5 +1,7 @@
 #include "engine/platform/application.h"
 
+#include "engine/platform/url_opener.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -223,5 +225,7 @@ void Application::SetTargetFrameRate(int framesPerSecond) { g_targetFrameRate = 
 void Application::Quit() { g_quitRequested = true; }
 bool Application::quitRequested() { return g_quitRequested; }
 void Application::ClearQuitRequest() { g_quitRequested = false; }
+
+bool Application::OpenURL(std::string_view url) { return UrlOpener::OpenURL(url); }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // getters may be read from any thread (they copy under a lock). Everything else here (locale,
 // frame rate, quit request) belongs to the main thread.
 #include <string>
+#include <string_view>
 
 #include "engine/platform/system_language.h"
 
@@ -61,6 +62,10 @@ class Application {
   static void SetTargetFrameRate(int framesPerSecond);
 
   // Asks the frame loop to stop after the current frame; nothing is torn down here.
+  // http, https and market addresses only, opened without a shell (see UrlOpener); false
+  // when refused.
+  static bool OpenURL(std::string_view url);
+
   static void Quit();
   static bool quitRequested();
   static void ClearQuitRequest();
