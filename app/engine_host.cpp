@@ -11,11 +11,15 @@ EngineHost::EngineHost(const EngineHostSettings& settings) {
   loop_ = std::make_unique<engine::EngineLoop>(std::move(clock));
   inputStep_ = std::make_unique<engine::InputFrameStep>(input_);
   loop_->AddSystem(inputStep_.get());
+  http_ = std::make_unique<engine::HttpSystem>();
+  loop_->AddSystem(http_.get());
 }
 
 EngineHost::~EngineHost() {
-  // The loop (and its scene) goes before the systems it calls.
+  // The loop (and its scene) goes before the systems it calls; transfers still running are
+  // cancelled when the HTTP system goes.
   loop_.reset();
+  http_.reset();
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "engine/input/input_frame_step.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_source.h"
+#include "engine/platform/http_system.h"
 
 namespace app {
 
@@ -35,6 +36,7 @@ class EngineHost {
   engine::ScriptedInputSource* scripted_ = nullptr;  // owned by input_
   std::unique_ptr<engine::EngineLoop> loop_;
   std::unique_ptr<engine::InputFrameStep> inputStep_;
+  std::unique_ptr<engine::HttpSystem> http_;
 };
 
 }  // namespace app
