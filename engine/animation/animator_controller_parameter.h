@@ -1,0 +1,18 @@
+#pragma once
+// A named input of an animator controller and its starting value. Numbers as the original
+// engine stores them.
+#include <string>
+
+namespace engine {
+
+enum class AnimatorControllerParameterType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
+
+struct AnimatorControllerParameter {
+  std::string name;
+  AnimatorControllerParameterType type = AnimatorControllerParameterType::Float;
+  float defaultFloat = 0.0f;
+  int defaultInt = 0;
+  bool defaultBool = false;  // also a trigger's starting state
+};
+
+}  // namespace engine
