@@ -1,0 +1,112 @@
+#include "framework/core/log.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "tests/framework/core/logger_test_support.h"
+
+namespace fwtest::probe {
+
+struct Reporter {
+  static void Warn() { VLOG_WARNING("categorised warning"); }
+  static void WarnFormat(int code) { VLOG_WARNING_FORMAT(7, "categorised {0}", code); }
+};
+
+}  // namespace fwtest::probe
+
+namespace {
+
+using Velmora::Log;
+using Velmora::FilteredLogger::Severity;
+using fwtest::CaptureOutput;
+
+// Adds a capture config to the process's logger for one test.
+class LogFacadeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fwtest::RegisterCaptureOutput();
+    CaptureOutput::Clear();
+    config_ = std::make_shared<fwtest::TestConfig>();
+    config_->categories = {{"fwtest.probe", static_cast<int>(Severity::Error), 0}};
+    Log::AddConfig(config_);
+    autogenerate_ = Log::AutogenerateCategories();
+    Log::SetAutogenerateCategories(true);
+  }
+  void TearDown() override {
+    Log::SetAutogenerateCategories(autogenerate_);
+    Log::RemoveConfig(config_);
+  }
+
+  std::shared_ptr<fwtest::TestConfig> config_;
+  bool autogenerate_ = false;
+};
+
+TEST_F(LogFacadeTest, EveryFormPassesItsMessagePriorityAndContext) {
+  engine::Object context;
+  const std::vector<Velmora::FormatValue> parameters{"a", 2, 'c', 4.5};
+
+  Log::Info("plain");
+  Log::Warning(std::string("prioritised"), 5);
+  Log::Error("with context", &context);
+  Log::Info("both", 6u, &context);
+  Log::Warning([] { return std::string("built"); }, 2);
+  Log::Error(42, 0);
+  Log::InfoFormat("{0}+{1}", 1, 2);
+  Log::WarningFormat(3, "{0}!", "p");
+  Log::ErrorFormat(&context, "{0}{1}{2}", 'x', 'y', 'z');
+  Log::InfoFormat(4, &context, "{0}{1}{2}{3}", parameters);
+  Log::InfoFormat("{0}{1}{2}{3}{4}", 1, 2, 3, 4, 5);
+
+  struct Expected {
+    std::string message;
+    std::uint32_t priority;
+    Severity severity;
+    const engine::Object* context;
+  };
+  const std::vector<Expected> expected{
+      {"plain", 0, Severity::Info, nullptr},        {"prioritised", 5, Severity::Warning, nullptr},
+      {"with context", 0, Severity::Error, &context}, {"both", 6, Severity::Info, &context},
+      {"built", 2, Severity::Warning, nullptr},     {"42", 0, Severity::Error, nullptr},
+      {"1+2", 0, Severity::Info, nullptr},          {"p!", 3, Severity::Warning, nullptr},
+      {"xyz", 0, Severity::Error, &context},        {"a2c4.5", 4, Severity::Info, &context},
+      {"12345", 0, Severity::Info, nullptr},
+  };
+  const auto entries = CaptureOutput::Entries();
+  ASSERT_EQ(entries.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(entries[i].message, expected[i].message) << i;
+    EXPECT_EQ(entries[i].priority, expected[i].priority) << i;
+    EXPECT_EQ(entries[i].severity, expected[i].severity) << i;
+    EXPECT_EQ(entries[i].context, expected[i].context) << i;
+  }
+  EXPECT_TRUE(Log::IsCreated());
+}
+
+TEST_F(LogFacadeTest, MacroFormsTakeTheirCategoriesFromTheCallingFunction) {
+  fwtest::probe::Reporter::Warn();
+  fwtest::probe::Reporter::WarnFormat(1);
+  Log::Warning("uncategorised warning");
+  VLOG_ERROR("categorised error");
+
+  EXPECT_EQ(CaptureOutput::Messages(),
+            (std::vector<std::string>{"uncategorised warning", "categorised error"}));
+}
+
+TEST_F(LogFacadeTest, CanDisplayLogAnswersForTheDefaultAndForAGivenConfig) {
+  auto errorsOnly = std::make_shared<fwtest::TestConfig>();
+  errorsOnly->typeFilter = static_cast<int>(Severity::Error);
+  errorsOnly->disableBuiltInOutput = false;
+  Log::AddConfig(errorsOnly);
+
+  EXPECT_FALSE(Log::CanDisplayLog(*errorsOnly, Severity::Warning));
+  EXPECT_TRUE(Log::CanDisplayLog(*errorsOnly, 9, Severity::Error));
+  EXPECT_TRUE(Log::CanDisplayLog(Severity::Info));
+  Log::RemoveConfig(errorsOnly);
+  EXPECT_TRUE(Log::CanDisplayLog(*errorsOnly, Severity::Warning));
+}
+
+}  // namespace
