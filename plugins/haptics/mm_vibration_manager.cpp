@@ -1,0 +1,34 @@
+#include "plugins/haptics/mm_vibration_manager.h"
+
+#include "engine/core/time.h"
+
+namespace plugins {
+namespace {
+
+struct HapticsState {
+  bool active = true;
+  std::vector<HapticPulse> pulses;
+};
+
+HapticsState& State() {
+  static HapticsState state;
+  return state;
+}
+
+}  // namespace
+
+void MMVibrationManager::Haptic(HapticTypes type) {
+  HapticsState& state = State();
+  if (!state.active) return;
+  state.pulses.push_back(HapticPulse{type, engine::Time::timeAsDouble()});
+}
+
+void MMVibrationManager::SetHapticsActive(bool active) { State().active = active; }
+
+bool MMVibrationManager::HapticsActive() { return State().active; }
+
+const std::vector<HapticPulse>& MMVibrationManager::RecordedPulses() { return State().pulses; }
+
+void MMVibrationManager::ClearRecorded() { State().pulses.clear(); }
+
+}  // namespace plugins

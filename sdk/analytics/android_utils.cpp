@@ -1,0 +1,57 @@
+#include "sdk/analytics/android_utils.h"
+
+#include <optional>
+#include <type_traits>
+#include <variant>
+
+#include "engine/platform/native_plugins.h"
+#include "engine/platform/native_utilities.h"
+
+namespace Tarnwell::HyperCasual {
+namespace {
+
+std::optional<bool> g_hmsOnly;  // main thread only, like every SDK call
+
+}  // namespace
+
+bool AndroidUtils::IsHmsOnly() {
+  if (g_hmsOnly) return *g_hmsOnly;
+  const bool registered = engine::NativePlugins::IsRegistered(engine::INativeUtilities::kClassName);
+  const bool googleServices = engine::NativePlugins::Call<engine::INativeUtilities>(
+      "isGooglePlayServicesAvailable",
+      [](engine::INativeUtilities& utilities) { return utilities.isGooglePlayServicesAvailable(); });
+  if (!registered) return false;
+  g_hmsOnly = !googleServices;
+  return *g_hmsOnly;
+}
+
+void AndroidUtils::ResetCachedDeviceFacts() { g_hmsOnly.reset(); }
+
+engine::NativeBundle AndroidUtils::CreateAndroidBundleFromDictionary(const AnalyticsParameters& parameters) {
+  engine::NativeBundle bundle;
+  for (const AnalyticsParameter& parameter : parameters) {
+    std::visit(
+        [&](const auto& value) {
+          using T = std::decay_t<decltype(value)>;
+          if constexpr (std::is_same_v<T, std::string>) {
+            bundle.putString(parameter.key, value);
+          } else if constexpr (std::is_same_v<T, bool>) {
+            bundle.putBoolean(parameter.key, value);
+          } else if constexpr (std::is_same_v<T, std::int32_t>) {
+            bundle.putInt(parameter.key, value);
+          } else if constexpr (std::is_same_v<T, std::int64_t>) {
+            bundle.putLong(parameter.key, value);
+          } else if constexpr (std::is_same_v<T, float>) {
+            bundle.putFloat(parameter.key, value);
+          } else if constexpr (std::is_same_v<T, double>) {
+            bundle.putDouble(parameter.key, value);
+          } else {
+            static_assert(std::is_same_v<T, OtherParameterValue>, "every parameter kind needs a decision here");
+          }
+        },
+        parameter.value);
+  }
+  return bundle;
+}
+
+}  // namespace Tarnwell::HyperCasual

@@ -1,0 +1,26 @@
+#pragma once
+// Small Android helpers the analytics bridge and remote configuration share.
+#include "engine/platform/native_bundle.h"
+#include "sdk/analytics/analytics_parameter.h"
+
+namespace Tarnwell::HyperCasual {
+
+class AndroidUtils {
+ public:
+  // A device without Google services, where Firebase calls must not be made. Asked of the
+  // native utilities once and then kept for the process. While no native utilities are
+  // registered the engine's missing-plug-in error is logged, the device counts as one with
+  // Google services, and nothing is kept, so registering them later still decides.
+  // The local SDK configuration's "FORCE_HMS" does not take part yet: that configuration is
+  // not loaded in this build.
+  static bool IsHmsOnly();
+  // Forgets the kept answer (tests, or a host that swaps the native utilities).
+  static void ResetCachedDeviceFacts();
+
+  // Entries in list order by the value's exact kind: text putString, bool putBoolean, 32-bit
+  // int putInt, 64-bit int putLong, float putFloat, double putDouble. Other values are left
+  // out. A key given twice keeps its first place and its last value, as Bundle.put does.
+  static engine::NativeBundle CreateAndroidBundleFromDictionary(const AnalyticsParameters& parameters);
+};
+
+}  // namespace Tarnwell::HyperCasual
