@@ -9,6 +9,7 @@ namespace engine {
 struct Prefab::Impl {
   std::string name;
   Builder build;
+  RootFactory makeRoot;  // empty: a plain Transform root
   std::unique_ptr<Scene> assetScene;
   GameObject* asset = nullptr;  // lives in assetScene
 };
@@ -16,6 +17,13 @@ struct Prefab::Impl {
 Prefab::Prefab(std::string name, Builder build) : impl_(std::make_shared<Impl>()) {
   impl_->name = std::move(name);
   impl_->build = std::move(build);
+}
+
+void Prefab::SetRootFactory(RootFactory factory) { impl_->makeRoot = std::move(factory); }
+
+GameObject& Prefab::CreateRoot(Scene& scene, std::string name, Transform* parent) const {
+  if (impl_->makeRoot) return impl_->makeRoot(scene, std::move(name), parent);
+  return scene.CreateObject(std::move(name), parent);
 }
 
 const std::string& Prefab::name() const {
@@ -28,7 +36,7 @@ GameObject& Prefab::Instantiate(Scene& scene, Transform* parent) const {
     throw std::logic_error("Prefab::Instantiate: the prefab is empty; assign a Prefab with a builder first");
   }
   Scene::ConstructionScope scope(scene);
-  GameObject& root = scene.CreateObject(impl_->name + "(Clone)", parent);
+  GameObject& root = CreateRoot(scene, impl_->name + "(Clone)", parent);
   impl_->build(root);
   return root;
 }
@@ -39,7 +47,7 @@ GameObject& Prefab::Instantiate(Scene& scene, const Vector3& position, const Qua
     throw std::logic_error("Prefab::Instantiate: the prefab is empty; assign a Prefab with a builder first");
   }
   Scene::ConstructionScope scope(scene);
-  GameObject& root = scene.CreateObject(impl_->name + "(Clone)", parent);
+  GameObject& root = CreateRoot(scene, impl_->name + "(Clone)", parent);
   impl_->build(root);
   root.transform().SetPositionAndRotation(position, rotation);
   return root;
@@ -51,7 +59,7 @@ const GameObject& Prefab::Asset() const {
   }
   if (impl_->asset == nullptr || !impl_->asset->IsAlive()) {
     impl_->assetScene = std::make_unique<Scene>(impl_->name + " (asset)", Scene::Kind::Asset);
-    GameObject& root = impl_->assetScene->CreateObject(impl_->name);
+    GameObject& root = CreateRoot(*impl_->assetScene, impl_->name, nullptr);
     impl_->build(root);
     impl_->asset = &root;
   }

@@ -10,11 +10,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/quaternion.h"
+#include "engine/core/scene.h"
 #include "engine/core/vector3.h"
 
 namespace engine {
-
-class Scene;
 
 class Prefab {
  public:
@@ -22,6 +21,16 @@ class Prefab {
 
   Prefab() = default;
   Prefab(std::string name, Builder build);
+
+  // A prefab whose root has another Transform type (a RectTransform for UI templates).
+  template <class TTransform>
+  static Prefab WithRoot(std::string name, Builder build) {
+    Prefab prefab(std::move(name), std::move(build));
+    prefab.SetRootFactory([](Scene& scene, std::string rootName, Transform* parent) -> GameObject& {
+      return scene.CreateObject<TTransform>(std::move(rootName), parent);
+    });
+    return prefab;
+  }
 
   explicit operator bool() const { return static_cast<bool>(impl_); }
   const std::string& name() const;
@@ -33,6 +42,10 @@ class Prefab {
   const GameObject& Asset() const;
 
  private:
+  using RootFactory = std::function<GameObject&(Scene&, std::string, Transform*)>;
+  void SetRootFactory(RootFactory factory);
+  GameObject& CreateRoot(Scene& scene, std::string name, Transform* parent) const;
+
   struct Impl;
   std::shared_ptr<Impl> impl_;
 };

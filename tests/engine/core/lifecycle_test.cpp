@@ -202,3 +202,12 @@ TEST_F(LifecycleTest, AnExceptionInUpdateIsLoggedAndOtherBehavioursStillRun) {
   EXPECT_NE(std::find(trace.begin(), trace.end(), "r.Update"), trace.end());
   EXPECT_TRUE(world.log().Contains(LogType::Error, "Update failed: boom"));
 }
+
+TEST_F(LifecycleTest, APrefabCanChooseTheTransformTypeOfItsRoot) {
+  struct PanelTransform : Transform {};
+  testsupport::TestWorld world;
+  Prefab panel = Prefab::WithRoot<PanelTransform>("Panel", [](GameObject& root) { root.AddComponent<Recorder>(); });
+  GameObject& instance = panel.Instantiate(world.scene());
+  EXPECT_NE(dynamic_cast<PanelTransform*>(&instance.transform()), nullptr);
+  EXPECT_NE(dynamic_cast<const PanelTransform*>(&panel.Asset().transform()), nullptr);
+}

@@ -22,6 +22,8 @@ class ResourcesTest : public ::testing::Test {
   void SetUp() override {
     Application::Configure({.persistentDataPath = dir / "data", .packagedFilesPath = dir / "packaged"});
   }
+  // Later tests in the same process read the real packaged files (fonts, config).
+  void TearDown() override { Application::Configure({}); }
 
   void Write(const std::string& relative, const std::string& bytes) {
     const fs::path file = fs::path(dir / "packaged/resources") / relative;
