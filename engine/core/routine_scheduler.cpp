@@ -118,16 +118,14 @@ std::uint64_t RoutineScheduler::StartChild(Routine child, std::uint64_t parentId
   record->owner = owner;
   record->hasOwner = parent != nullptr && parent->hasOwner;
   record->handle = handle;
-  record->waiters.push_back(parentId);
   handle.promise().scheduler = this;
   handle.promise().recordId = record->id;
   Record& ref = *record;
   byId_[ref.id] = &ref;
   records_.push_back(std::move(record));
   const std::uint64_t id = ref.id;
-  // The parent is suspended on the child from here; if the child ends inside this first step
-  // the parent must not be resumed by Finish (it is resumed by not suspending at all).
-  ref.waiters.clear();
+  // The parent becomes a waiter only if the child suspends: a child that ends inside this
+  // first step lets the parent carry on by not suspending at all.
   Step(ref);
   if (ref.finished) return 0;
   ref.waiters.push_back(parentId);
