@@ -1,0 +1,152 @@
+#pragma once
+// The Bullet side of a PhysicsWorld (physics sources only): registration of components,
+// keeping Bullet's objects in step with the scene, the step itself, contact callbacks and
+// queries. Every change a component reports is applied to Bullet at once, so the Bullet
+// world is consistent whenever control leaves here. Left to the next step or query: moved
+// Transforms, building joints (their bodies may still be coming) and logging unusable
+// colliders (they may be set up in the next line).
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/ref.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_state.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace engine::detail {
+
+class PhysicsWorldImpl {
+ public:
+  explicit PhysicsWorldImpl(PhysicsWorld& owner);
+  ~PhysicsWorldImpl();
+  PhysicsWorldImpl(const PhysicsWorldImpl&) = delete;
+  PhysicsWorldImpl& operator=(const PhysicsWorldImpl&) = delete;
+
+  // Components report here.
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void ColliderChanged(Collider& collider);
+  void AddBody(Rigidbody& body);
+  void RemoveBody(Rigidbody& body);
+  void BodySettingsChanged(Rigidbody& body);
+  void BodyMotionChanged(Rigidbody& body);
+  void BodyForcesQueued(Rigidbody& body);
+  void BodyMoveQueued(Rigidbody& body);
+  void AddJoint(Joint& joint);
+  void RemoveJoint(Joint& joint);
+  void JointChanged(Joint& joint);
+
+  void Step(float seconds);
+  void Sync();
+
+  Vector3 gravity() const;
+  void SetGravity(const Vector3& value);
+
+  std::vector<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                  PhysicsWorld::QueryFilter filter, bool firstOnly);
+  std::vector<RaycastHit> Sweep(const btConvexShape& shape, const Quaternion& rotation, const Vector3& origin,
+                                const Vector3& direction, float maxDistance, PhysicsWorld::QueryFilter filter,
+                                bool firstOnly);
+  std::vector<Collider*> Overlap(const btConvexShape& shape, const Quaternion& rotation, const Vector3& position,
+                                 PhysicsWorld::QueryFilter filter);
+  static float BoundingRadius(const btConvexShape& shape);
+
+  // The collider behind a Bullet object, given the shape part and index Bullet reports
+  // (compound child, or mesh part and triangle).
+  Collider* ColliderAt(const btCollisionObject* object, int shapePart, int index) const;
+  static bool Accepts(const Collider& collider, PhysicsWorld::QueryFilter filter);
+
+ private:
+  struct TrackedPair {
+    std::uint64_t keyA = 0;  // the two colliders' ids, smaller first
+    std::uint64_t keyB = 0;
+    Ref<Collider> a;
+    Ref<Collider> b;
+    bool trigger = false;
+  };
+
+  // Collider placement.
+  void Place(Collider& collider);
+  void Unplace(Collider& collider, bool rebuildBody);
+  bool EnsureShape(Collider& collider, const Vector3& scale);
+  void MakeStatic(Collider& collider);
+  Rigidbody* FindBody(const Transform& from) const;
+  void AddOwnObject(Collider& collider, const btTransform& pose, bool ridesBody);
+  void RemoveOwnObject(Collider& collider);
+
+  // Bodies.
+  void RebuildBody(Rigidbody& body);
+  void ApplyMotion(Rigidbody& body);
+  void AddBodyObjects(Rigidbody& body);
+  void RemoveBodyObjects(Rigidbody& body);
+  void Teleport(Rigidbody& body);
+  void UpdateRidingTriggers(Rigidbody& body);
+  void ApplyPendingForces(float seconds);
+  void ApplyMoves();
+  void WriteBack();
+  void ClampSpin(Rigidbody& body);
+
+  // Joints.
+  void TryBuildJoint(Joint& joint);
+  void TearDownJoint(Joint& joint);
+  void BreakJointsOf(Rigidbody& body);
+
+  // Sync helpers.
+  void SyncColliders();
+  void SetProblem(Collider& collider, std::string problem);
+  void ReportProblems();
+  void SyncBodies();
+  void RefilterAll();
+  void RefreshAabbs();
+  void WakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
+  void WakeAround(const btCollisionObject& object);
+  float ClipToWorld(const Vector3& origin, const Vector3& direction, float maxDistance, float radius) const;
+  std::vector<Collider*> OverlapAt(const btConvexShape& shape, const btTransform& pose, PhysicsWorld::QueryFilter filter);
+  RaycastHit MakeHit(Collider& collider, float distance, const Vector3& point, const Vector3& normal, int triangle) const;
+
+  // Contacts.
+  void DispatchContacts();
+  bool HasListeners(Collider& collider);
+
+  PhysicsWorld& owner_;
+  std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  std::vector<Collider*> colliders_;
+  std::vector<Rigidbody*> bodies_;
+  std::vector<Joint*> joints_;
+  std::vector<Rigidbody*> forceQueue_;
+  std::vector<Rigidbody*> moveQueue_;
+  std::vector<Rigidbody*> writeOrder_;
+  bool writeOrderDirty_ = true;
+  bool aabbsStale_ = false;
+  bool jointsPending_ = false;
+  bool problemsPending_ = false;
+  unsigned seenLayerVersion_ = 0;
+  btVector3 gravity_{0.0f, -9.81f, 0.0f};
+
+  std::vector<TrackedPair> pairs_;  // touching pairs with listeners after the last step
+};
+
+// Exactly equal: a shape is rebuilt for any change of scale, however small.
+inline bool SameScale(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+// Whether the collision matrix keeps the two layers (0 … 31, unchecked) apart.
+bool LayersIgnored(int layer1, int layer2);
+
+// A hash of the transforms from `from` up to (not including) `stop` and their versions:
+// changes whenever any of them changes locally or the chain is re-parented.
+std::uint64_t ChainSignature(const Transform& from, const Transform* stop = nullptr);
+
+}  // namespace engine::detail

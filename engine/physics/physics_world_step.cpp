@@ -1,0 +1,442 @@
+// The fixed step: bringing Bullet up to date with the scene, stepping, writing bodies back
+// and calling the contact callbacks.
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/core/mono_behaviour.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_world_impl.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine::detail {
+namespace {
+
+// Solid contacts count from this close, as the original engine's default contact offset (m).
+constexpr btScalar kContactOffset = btScalar(0.01);
+
+int Depth(const Transform& transform) {
+  int depth = 0;
+  for (const Transform* t = transform.parent(); t != nullptr; t = t->parent()) ++depth;
+  return depth;
+}
+
+std::uint64_t KeyOf(const Object& object) {
+  return (static_cast<std::uint64_t>(object.id().index) << 32) | object.id().generation;
+}
+
+bool HasMonoBehaviour(const GameObject& object, ListenerCache& cache) {
+  const std::size_t count = object.componentCount();
+  const Component* last = count > 0 ? object.componentAt(count - 1) : nullptr;
+  if (count == cache.count && last == cache.last) return cache.any;
+  bool any = false;
+  for (std::size_t i = 0; i < count && !any; ++i) any = dynamic_cast<const MonoBehaviour*>(object.componentAt(i)) != nullptr;
+  cache = {count, last, any};
+  return any;
+}
+
+enum class Phase { Enter, Stay, Exit };
+
+// Contact data of one touching pair from collider a's side; b's side is the mirror image.
+struct ContactData {
+  std::vector<ContactPoint> points;
+  Vector3 impulse;
+  Vector3 relativeVelocity;
+};
+
+Collision MirrorFor(const ContactData& data, Collider& self, Collider& other, bool selfIsA) {
+  std::vector<ContactPoint> points = data.points;
+  for (ContactPoint& point : points) {
+    point.thisCollider = &self;
+    point.otherCollider = &other;
+    if (!selfIsA) point.normal = -point.normal;
+  }
+  const float sign = selfIsA ? 1.0f : -1.0f;
+  return Collision(&other, other.attachedRigidbody(), std::move(points), data.relativeVelocity * sign,
+                   data.impulse * sign);
+}
+
+template <class Call>
+void Guarded(const char* what, const MonoBehaviour& receiver, Call call) {
+  try {
+    call();
+  } catch (const std::exception& error) {
+    Debug::LogError(std::string(what) + " failed: " + error.what(), &receiver);
+  } catch (...) {
+    Debug::LogError(std::string(what) + " failed with a non-standard exception", &receiver);
+  }
+}
+
+// Calls the callback on every MonoBehaviour of self's object and of its body's object, as
+// long as both colliders live; the receivers are collected first because a callback may
+// add or destroy components.
+void Deliver(Phase phase, bool trigger, Collider& self, Collider& other, const Collision* collision) {
+  const Ref<Collider> selfRef(self);
+  const Ref<Collider> otherRef(other);
+  std::vector<Ref<MonoBehaviour>> receivers;
+  for (MonoBehaviour* behaviour : self.gameObject().GetComponents<MonoBehaviour>()) receivers.emplace_back(behaviour);
+  if (Rigidbody* body = self.attachedRigidbody(); body != nullptr && &body->gameObject() != &self.gameObject()) {
+    for (MonoBehaviour* behaviour : body->gameObject().GetComponents<MonoBehaviour>()) receivers.emplace_back(behaviour);
+  }
+  for (const Ref<MonoBehaviour>& ref : receivers) {
+    if (!selfRef || !otherRef) return;
+    MonoBehaviour* receiver = ref.get();
+    if (receiver == nullptr) continue;
+    if (trigger) {
+      switch (phase) {
+        case Phase::Enter: Guarded("OnTriggerEnter", *receiver, [&] { receiver->OnTriggerEnter(other); }); break;
+        case Phase::Stay: Guarded("OnTriggerStay", *receiver, [&] { receiver->OnTriggerStay(other); }); break;
+        case Phase::Exit: Guarded("OnTriggerExit", *receiver, [&] { receiver->OnTriggerExit(other); }); break;
+      }
+    } else {
+      switch (phase) {
+        case Phase::Enter: Guarded("OnCollisionEnter", *receiver, [&] { receiver->OnCollisionEnter(*collision); }); break;
+        case Phase::Stay: Guarded("OnCollisionStay", *receiver, [&] { receiver->OnCollisionStay(*collision); }); break;
+        case Phase::Exit: Guarded("OnCollisionExit", *receiver, [&] { receiver->OnCollisionExit(*collision); }); break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+// ---- sync -----------------------------------------------------------------------------
+
+void PhysicsWorldImpl::Sync() {
+  const unsigned version = Physics::layerCollisionVersion();
+  if (version != seenLayerVersion_) {
+    seenLayerVersion_ = version;
+    RefilterAll();
+  }
+  SyncColliders();
+  SyncBodies();
+  ReportProblems();
+  if (jointsPending_) {
+    jointsPending_ = false;
+    for (Joint* joint : std::vector<Joint*>(joints_)) TryBuildJoint(*joint);
+  }
+}
+
+void PhysicsWorldImpl::SyncColliders() {
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    Collider& collider = *colliders_[i];
+    ColliderState& state = *collider.state_;
+    const Transform& transform = collider.transform();
+    const int layer = collider.gameObject().layer();
+    if (Rigidbody* body = state.body) {
+      const Transform& bodyTransform = body->transform();
+      if (&transform == &bodyTransform) {
+        if (layer != state.info.layer) body->state_->needsRebuild = true;
+        continue;
+      }
+      if (ChainSignature(transform, &bodyTransform) == state.signature && layer == state.info.layer) continue;
+      if (FindBody(transform) != body) {
+        Unplace(collider, true);
+        Place(collider);
+      } else {
+        body->state_->needsRebuild = true;
+      }
+      continue;
+    }
+    const std::uint64_t signature = ChainSignature(transform);
+    if (signature == state.signature && layer == state.info.layer) continue;
+    const Vector3 scale = transform.lossyScale();
+    if (!state.inWorld || layer != state.info.layer || !SameScale(scale, state.shapeScale) ||
+        FindBody(transform) != nullptr) {
+      Unplace(collider, true);
+      Place(collider);
+      continue;
+    }
+    btCollisionObject& object = *state.object;
+    const btTransform pose = RigidPose(transform) * Translation(collider.ShapeOffset(scale));
+    WakeAround(object);
+    object.setWorldTransform(pose);
+    object.setInterpolationWorldTransform(pose);
+    world_->updateSingleAabb(&object);
+    WakeAround(object);
+    state.signature = signature;
+  }
+}
+
+void PhysicsWorldImpl::SyncBodies() {
+  for (Rigidbody* body : bodies_) {
+    BodyState& state = *body->state_;
+    if (!state.needsRebuild && body->gameObject().layer() != state.info.layer) state.needsRebuild = true;
+    if (!state.needsRebuild) {
+      const std::uint64_t signature = ChainSignature(body->transform());
+      if (signature == state.signature) continue;
+      writeOrderDirty_ = true;
+      for (Collider* collider : state.colliders) {
+        if (!SameScale(collider->transform().lossyScale(), collider->state_->shapeScale)) {
+          state.needsRebuild = true;
+          break;
+        }
+      }
+      if (!state.needsRebuild) {
+        Teleport(*body);
+        state.signature = signature;
+        continue;
+      }
+    }
+    RebuildBody(*body);
+  }
+}
+
+void PhysicsWorldImpl::RefilterAll() {
+  // Re-adding makes the broadphase ask the filter again about every pair.
+  for (Rigidbody* body : bodies_) {
+    if (!body->state_->inWorld) continue;
+    RemoveBodyObjects(*body);
+    AddBodyObjects(*body);
+  }
+  for (Collider* collider : colliders_) {
+    ColliderState& state = *collider->state_;
+    if (state.body != nullptr || !state.inWorld) continue;
+    world_->removeCollisionObject(state.object.get());
+    state.object->forceActivationState(ISLAND_SLEEPING);
+    world_->addCollisionObject(state.object.get());
+  }
+}
+
+void PhysicsWorldImpl::RefreshAabbs() {
+  if (!aabbsStale_) return;
+  world_->updateAabbs();
+  aabbsStale_ = false;
+}
+
+void PhysicsWorldImpl::WakeAround(const btVector3& aabbMin, const btVector3& aabbMax) {
+  class : public btBroadphaseAabbCallback {
+   public:
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (btRigidBody* body = btRigidBody::upcast(object); body != nullptr && !body->isStaticOrKinematicObject()) {
+        body->activate(true);
+      }
+      return true;
+    }
+  } waker;
+  const btVector3 pad(0.05f, 0.05f, 0.05f);
+  broadphase_->aabbTest(aabbMin - pad, aabbMax + pad, waker);
+}
+
+void PhysicsWorldImpl::WakeAround(const btCollisionObject& object) {
+  btVector3 aabbMin, aabbMax;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), aabbMin, aabbMax);
+  WakeAround(aabbMin, aabbMax);
+}
+
+// ---- step -----------------------------------------------------------------------------
+
+void PhysicsWorldImpl::Step(float seconds) {
+  Sync();
+  ApplyMoves();
+  ApplyPendingForces(seconds);
+  for (Rigidbody* body : bodies_) {
+    BodyState& state = *body->state_;
+    if (state.inWorld && !body->isKinematic_) state.preStepVelocity = state.body->getLinearVelocity();
+  }
+  world_->stepSimulation(seconds, 0);
+  WriteBack();
+  DispatchContacts();
+}
+
+void PhysicsWorldImpl::ApplyMoves() {
+  for (Rigidbody* body : moveQueue_) {
+    BodyState& state = *body->state_;
+    if (!state.inWorld) continue;
+    btTransform objectFrame = state.body->getWorldTransform() * state.offsetInverse;
+    if (body->hasMovePosition_) objectFrame.setOrigin(ToBt(body->movePosition_));
+    if (body->hasMoveRotation_) objectFrame.setRotation(ToBt(body->moveRotation_.normalized()));
+    body->hasMovePosition_ = body->hasMoveRotation_ = false;
+    const btTransform frame = objectFrame * state.offset;
+    btRigidBody& rigid = *state.body;
+    rigid.setWorldTransform(frame);
+    if (body->isKinematic_) {
+      // The interpolation start stays where it was: Bullet turns the move into a velocity.
+      state.moved = true;
+    } else {
+      rigid.setInterpolationWorldTransform(frame);
+      rigid.activate(true);
+    }
+    rigid.updateInertiaTensor();
+  }
+  moveQueue_.clear();
+}
+
+void PhysicsWorldImpl::ApplyPendingForces(float seconds) {
+  const btScalar dt = seconds;
+  for (Rigidbody* body : forceQueue_) {
+    const Rigidbody::PendingForces pending = body->pending_;
+    body->pending_ = {};
+    body->hasPending_ = false;
+    BodyState& state = *body->state_;
+    if (!state.inWorld || body->isKinematic_) continue;
+    btRigidBody& rigid = *state.body;
+    const btVector3 linear = (ToBt(pending.force) * dt + ToBt(pending.impulse)) * rigid.getInvMass() +
+                             ToBt(pending.velocityChange) + ToBt(pending.acceleration) * dt;
+    const btVector3 angular = rigid.getInvInertiaTensorWorld() * (ToBt(pending.torque) * dt + ToBt(pending.angularImpulse)) +
+                              ToBt(pending.angularVelocityChange) + ToBt(pending.angularAcceleration) * dt;
+    rigid.setLinearVelocity(rigid.getLinearVelocity() + linear * rigid.getLinearFactor());
+    rigid.setAngularVelocity(rigid.getAngularVelocity() + angular * rigid.getAngularFactor());
+    ClampSpin(*body);
+    rigid.activate(true);
+  }
+  forceQueue_.clear();
+}
+
+void PhysicsWorldImpl::WriteBack() {
+  if (writeOrderDirty_) {
+    // Parents first, so writing a child is not undone by moving its parent afterwards.
+    for (Rigidbody* body : bodies_) body->state_->depth = Depth(body->transform());
+    writeOrder_ = bodies_;
+    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                     [](const Rigidbody* a, const Rigidbody* b) { return a->state_->depth < b->state_->depth; });
+    writeOrderDirty_ = false;
+  }
+  std::vector<Rigidbody*> written;
+  for (Rigidbody* body : writeOrder_) {
+    BodyState& state = *body->state_;
+    if (!state.inWorld) continue;
+    if (body->isKinematic_) {
+      if (!state.moved) continue;
+      state.moved = false;
+    } else {
+      if (!state.body->isActive()) continue;
+      ClampSpin(*body);
+    }
+    const btTransform frame = state.body->getWorldTransform() * state.offsetInverse;
+    body->transform().SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()));
+    UpdateRidingTriggers(*body);
+    written.push_back(body);
+  }
+  for (Rigidbody* body : written) body->state_->signature = ChainSignature(body->transform());
+  aabbsStale_ = true;
+}
+
+// ---- contacts -------------------------------------------------------------------------
+
+bool PhysicsWorldImpl::HasListeners(Collider& collider) {
+  ColliderState& state = *collider.state_;
+  if (HasMonoBehaviour(collider.gameObject(), state.listeners)) return true;
+  Rigidbody* body = state.body;
+  return body != nullptr && &body->gameObject() != &collider.gameObject() &&
+         HasMonoBehaviour(body->gameObject(), body->state_->listeners);
+}
+
+void PhysicsWorldImpl::DispatchContacts() {
+  using Key = std::pair<std::uint64_t, std::uint64_t>;
+  std::vector<TrackedPair> now;
+  std::vector<ContactData> data;  // parallel to now
+  std::map<Key, std::size_t> nowIndex;
+
+  auto velocityOf = [](Collider& collider) {
+    Rigidbody* body = collider.state_->body;
+    if (body == nullptr) return btVector3(0, 0, 0);
+    return body->isKinematic_ ? body->state_->body->getLinearVelocity() : body->state_->preStepVelocity;
+  };
+
+  const int manifolds = dispatcher_->getNumManifolds();
+  for (int m = 0; m < manifolds; ++m) {
+    const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
+    const int count = manifold->getNumContacts();
+    if (count == 0) continue;
+    const btManifoldPoint& first = manifold->getContactPoint(0);
+    Collider* c0 = ColliderAt(manifold->getBody0(), first.m_partId0, first.m_index0);
+    Collider* c1 = ColliderAt(manifold->getBody1(), first.m_partId1, first.m_index1);
+    if (c0 == nullptr || c1 == nullptr || c0 == c1) continue;
+    const bool trigger = c0->isTrigger() || c1->isTrigger();
+    btScalar closest = first.getDistance();
+    for (int p = 1; p < count; ++p) closest = btMin(closest, manifold->getContactPoint(p).getDistance());
+    if (closest > (trigger ? btScalar(0) : kContactOffset)) continue;
+    if (!HasListeners(*c0) && !HasListeners(*c1)) continue;
+
+    const bool swap = KeyOf(*c1) < KeyOf(*c0);
+    Collider& a = swap ? *c1 : *c0;
+    Collider& b = swap ? *c0 : *c1;
+    const Key key(KeyOf(a), KeyOf(b));
+    auto [slot, fresh] = nowIndex.try_emplace(key, now.size());
+    if (fresh) {
+      now.push_back(TrackedPair{key.first, key.second, Ref<Collider>(a), Ref<Collider>(b), trigger});
+      data.emplace_back();
+      if (!trigger) data.back().relativeVelocity = FromBt(velocityOf(a) - velocityOf(b));
+    }
+    if (trigger) continue;
+    // Bullet's normal points from body1 towards body0; a's side wants it pointing at a.
+    const float towardsA = swap ? -1.0f : 1.0f;
+    ContactData& contact = data[slot->second];
+    for (int p = 0; p < count; ++p) {
+      const btManifoldPoint& point = manifold->getContactPoint(p);
+      if (point.getDistance() > kContactOffset) continue;
+      const Vector3 normal = FromBt(point.m_normalWorldOnB) * towardsA;
+      contact.points.push_back(ContactPoint{FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
+                                            normal, point.getDistance(), &a, &b});
+      contact.impulse += normal * point.getAppliedImpulse();
+    }
+  }
+
+  std::map<Key, std::size_t> previousIndex;
+  std::vector<TrackedPair> previous = std::move(pairs_);
+  for (std::size_t i = 0; i < previous.size(); ++i) previousIndex.emplace(Key(previous[i].keyA, previous[i].keyB), i);
+  pairs_ = now;
+
+  struct Event {
+    Phase phase;
+    std::size_t index;  // into now, or into previous for Exit
+  };
+  // Bodies at rest are asleep, and, as in the original engine, a sleeping contact stays
+  // quiet until something wakes it.
+  auto awake = [](Collider& collider) {
+    Rigidbody* body = collider.state_ ? collider.state_->body : nullptr;
+    return body != nullptr && body->state_->body->isActive();
+  };
+  std::vector<Event> events;
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    if (previousIndex.count(Key(now[i].keyA, now[i].keyB)) == 0) {
+      events.push_back({Phase::Enter, i});
+    } else if (awake(*now[i].a) || awake(*now[i].b)) {
+      events.push_back({Phase::Stay, i});
+    }
+  }
+  for (std::size_t i = 0; i < previous.size(); ++i) {
+    if (nowIndex.count(Key(previous[i].keyA, previous[i].keyB)) != 0) continue;
+    // A pair that ended because a collider went away gets no exit, as in the original engine.
+    Collider* a = previous[i].a.get();
+    Collider* b = previous[i].b.get();
+    if (a == nullptr || b == nullptr || a->world_ != &owner_ || b->world_ != &owner_) continue;
+    events.push_back({Phase::Exit, i});
+  }
+
+  // Triggers first, then solid contacts, as the original engine orders them.
+  for (const bool triggers : {true, false}) {
+    for (const Event& event : events) {
+      const TrackedPair& pair = event.phase == Phase::Exit ? previous[event.index] : now[event.index];
+      if (pair.trigger != triggers) continue;
+      Collider* a = pair.a.get();
+      Collider* b = pair.b.get();
+      if (a == nullptr || b == nullptr) continue;
+      if (pair.trigger) {
+        Deliver(event.phase, true, *a, *b, nullptr);
+        if ((a = pair.a.get()) == nullptr || (b = pair.b.get()) == nullptr) continue;
+        Deliver(event.phase, true, *b, *a, nullptr);
+        continue;
+      }
+      const ContactData empty;
+      const ContactData& contact = event.phase == Phase::Exit ? empty : data[event.index];
+      const Collision forA = MirrorFor(contact, *a, *b, true);
+      Deliver(event.phase, false, *a, *b, &forA);
+      if ((a = pair.a.get()) == nullptr || (b = pair.b.get()) == nullptr) continue;
+      const Collision forB = MirrorFor(contact, *b, *a, false);
+      Deliver(event.phase, false, *b, *a, &forB);
+    }
+  }
+}
+
+}  // namespace engine::detail
