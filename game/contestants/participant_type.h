@@ -1,0 +1,6 @@
+#pragma once
+namespace marudo {
+
+enum class ParticipantType { Player = 0, NonPlayer = 1 };
+
+}  // namespace marudo

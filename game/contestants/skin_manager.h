@@ -1,0 +1,19 @@
+#pragma once
+// The scene's catalogue of wearable skins, one plan per slot.
+#include <vector>
+
+#include "engine/core/mono_behaviour.h"
+#include "game/contestants/skin_plan.h"
+#include "game/flow/scene_singleton.h"
+
+namespace marudo {
+
+class SkinManager : public engine::MonoBehaviour, public SceneSingleton<SkinManager> {
+ public:
+  std::vector<SkinPlan> skinPlans;
+
+  // The first plan of that slot; null when the catalogue has none.
+  const SkinPlan* GetSkinPlan(SkinTypeName slot) const;
+};
+
+}  // namespace marudo

@@ -1,0 +1,24 @@
+#include "game/flow/setting_manager.h"
+
+#include "engine/core/task.h"
+#include "sdk/luma_sdk.h"
+
+namespace marudo {
+
+void SettingManager::OnClickedBtn_SettingOn(bool b) {
+  if (backgroundImg) backgroundImg->raycastTarget = b;
+  if (settingOnBtn) settingOnBtn->SetActive(!b);
+  if (settingPanel) settingPanel->SetAnimRecursively(b);
+  isSettingPanelOn = b;
+}
+
+void SettingManager::OnClickedBtn_GDPR(bool) { StartCoroutine(ShowConsentRoutine()); }
+
+// The consent view answers the consent service, not the game: the panel hands the request
+// over and goes on without waiting for the player's answer.
+engine::Routine SettingManager::ShowConsentRoutine() {
+  engine::Task<void> consent = Tarnwell::HyperCasual::LumaSDK::ShowConsent();
+  co_await engine::NextFrame{};
+}
+
+}  // namespace marudo

@@ -1,0 +1,14 @@
+#pragma once
+// One on-screen hint: its picture's show/hide animation.
+#include "engine/core/ref.h"
+#include "game/flow/tutorial_type_name.h"
+#include "game/ui/simple_anim.h"
+
+namespace marudo {
+
+struct TutorialPlan {
+  TutorialTypeName tutorialTypeName = TutorialTypeName::LeftHand;
+  engine::Ref<SimpleAnim> tutorialImg;
+};
+
+}  // namespace marudo

@@ -1,0 +1,45 @@
+#include "game/ui/counter_ui.h"
+
+#include <string>
+
+#include "engine/core/debug.h"
+#include "engine/core/mathf.h"
+#include "engine/core/time.h"
+
+namespace marudo {
+
+void CounterUi::Start() { InitializeCounterUi(); }
+
+void CounterUi::InitializeCounterUi() {
+  // Folded flat: a digit grows out of a line when a round shows it.
+  for (const engine::Ref<engine::Image>& counter : counters) {
+    if (engine::Image* image = counter.get()) image->transform().SetLocalScale({1.0f, 0.0f, 1.0f});
+  }
+}
+
+void CounterUi::SetCounterScale(int i, engine::Vector3 target, float totalTime) {
+  StopCoroutine(setCounterScaleRoutine);
+  setCounterScaleRoutine = StartCoroutine(SetCounterScaleRoutine(i, target, totalTime));
+}
+
+engine::Routine CounterUi::SetCounterScaleRoutine(int i, engine::Vector3 target, float totalTime) {
+  if (i < 0 || i >= static_cast<int>(counters.size()) || !counters[i]) {
+    engine::Debug::LogError("CounterUi: no digit image at index " + std::to_string(i) +
+                                "; give counters one image per digit in the scene data",
+                            this);
+    co_return;
+  }
+  engine::Ref<engine::Image> digit = counters[i];
+  engine::Vector3 from = digit->transform().localScale();
+  float elapsed = 0.0f;
+  while (true) {
+    elapsed += engine::Time::deltaTime();
+    float u = totalTime > 0.0f ? elapsed / totalTime : 2.0f;
+    if (!digit) co_return;
+    digit->transform().SetLocalScale(engine::Vector3::Lerp(from, target, engine::Mathf::Clamp01(nCurv.Evaluate(u))));
+    if (u > 1.0f) co_return;
+    co_await engine::NextFrame{};
+  }
+}
+
+}  // namespace marudo
