@@ -118,6 +118,7 @@ std::uint64_t RoutineScheduler::StartChild(Routine child, std::uint64_t parentId
   record->owner = owner;
   record->hasOwner = parent != nullptr && parent->hasOwner;
   record->handle = handle;
+  record->startedBy = parentId;
   handle.promise().scheduler = this;
   handle.promise().recordId = record->id;
   Record& ref = *record;
@@ -216,8 +217,19 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
   if (handle.scheduler() != this) return;
   Record* record = Find(handle.id());
   if (record == nullptr || record->finished) return;
-  record->stopRequested = true;
-  if (!record->running) DestroyFrame(*record);
+  StopTree(*record);
+}
+
+// A routine awaited with co_await is part of the routine that awaits it, so stopping the outer
+// one stops the inner ones too (a routine merely waited for through its handle goes on).
+void RoutineScheduler::StopTree(Record& record) {
+  if (record.finished) return;
+  record.stopRequested = true;
+  if (!record.running) DestroyFrame(record);
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    Record& other = *records_[i];
+    if (other.startedBy == record.id && !other.finished) StopTree(other);
+  }
 }
 
 void RoutineScheduler::StopAllFor(ObjectId owner) {

@@ -53,6 +53,7 @@ class RoutineScheduler {
     bool stopRequested = false;
     bool finished = false;
     std::vector<std::uint64_t> waiters;  // routines waiting for this one to end
+    std::uint64_t startedBy = 0;          // the routine that awaits this one as its own part
   };
 
   // Starts child for parentId; answers the child's id, or 0 if it ended at once.
@@ -62,6 +63,7 @@ class RoutineScheduler {
   void Step(Record& record);
   void Finish(Record& record);
   void DestroyFrame(Record& record);
+  void StopTree(Record& record);
   bool OwnerGone(const Record& record) const;
   template <class Ready>
   void ResumePass(Ready ready);

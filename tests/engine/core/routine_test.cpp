@@ -207,3 +207,27 @@ TEST_F(RoutineTest, ARoutineAwaitsATaskAndGetsItsResult) {
   world.Frame();
   EXPECT_EQ(got, 42);
 }
+
+TEST_F(RoutineTest, StoppingARoutineStopsTheRoutineItAwaitsButNotOneItWaitsForByHandle) {
+  int innerTicks = 0;
+  int independentTicks = 0;
+  auto ticking = [](int& ticks) -> Routine {
+    while (true) {
+      co_await NextFrame{};
+      ++ticks;
+    }
+  };
+  RoutineHandle independent = host.StartCoroutine(ticking(independentTicks));
+  RoutineHandle outer = host.StartCoroutine([](auto makeInner, int& ticks) -> Routine {
+    co_await makeInner(ticks);
+  }(ticking, innerTicks));
+  RoutineHandle waiter = host.StartCoroutine([](RoutineHandle other) -> Routine { co_await other; }(independent));
+  world.Frames(2);
+  EXPECT_EQ(innerTicks, 2);
+  host.StopCoroutine(outer);
+  host.StopCoroutine(waiter);
+  world.Frames(2);
+  EXPECT_EQ(innerTicks, 2);
+  EXPECT_EQ(independentTicks, 4);
+  EXPECT_TRUE(independent.IsRunning());
+}
