@@ -1,0 +1,97 @@
+#pragma once
+// The main scene, built by the content's own builder with test rounds for its stages, in a
+// deterministic world: 1/60 s frames, scripted input, a fresh data folder (preferences and
+// analytics.jsonl), the desktop plug-ins, a physics world, and AdManager's facade calls
+// recorded. The flow starts on the first frame, so a test may seed preferences first.
+//
+// Screen points are screen pixels of the default portrait screen (621 × 1344).
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/main_scene.h"
+#include "engine/core/component.h"
+#include "engine/core/vector2.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/native_bundle.h"
+#include "game/flow/scene_name.h"
+#include "plugins/firebase/firebase_analytics.h"
+#include "tests/game/support/recording_ad_sdk.h"
+#include "tests/game/support/test_round.h"
+#include "tests/support/test_world.h"
+
+namespace gametest {
+
+// Gives the process-wide collision matrix back as it was: the scene sets its own, and other
+// suites of this executable expect the default one.
+class CollisionMatrixGuard {
+ public:
+  CollisionMatrixGuard();
+  ~CollisionMatrixGuard();
+  CollisionMatrixGuard(const CollisionMatrixGuard&) = delete;
+  CollisionMatrixGuard& operator=(const CollisionMatrixGuard&) = delete;
+
+ private:
+  std::vector<std::vector<bool>> ignored_;
+};
+
+struct GameTestOptions {
+  // Mugungwha starts on the press, Dalgona on the release, in that play order.
+  std::vector<TestStageSettings> stages{{.stageName = marudo::StageName::Mugungwha,
+                                         .inGameScene = marudo::SceneName::InGame_Mugungwha,
+                                         .startByMouseButtonDown = true},
+                                        {.stageName = marudo::StageName::Dalgona,
+                                         .inGameScene = marudo::SceneName::InGame_Dalgona,
+                                         .startByMouseButtonDown = false}};
+  // Builds the scene instead of BuildMainScene with `stages` (content::BuildGame, say).
+  std::function<content::MainScene(engine::Scene&)> build{};
+};
+
+class GameTestWorld {
+ public:
+  explicit GameTestWorld(const GameTestOptions& options = {});
+  ~GameTestWorld();
+  GameTestWorld(const GameTestWorld&) = delete;
+  GameTestWorld& operator=(const GameTestWorld&) = delete;
+
+  testsupport::TestWorld& world() { return world_; }
+  const content::MainScene& scene() const { return main_; }
+  marudo::GameManager& game() const { return *main_.gameManager; }
+  marudo::StageManager& stages() const { return *main_.stageManager; }
+  RecordingAdSdk& sdk() const { return *sdk_; }
+  // The round of the assembled stage, or null between stages.
+  TestRound* Round() const;
+
+  bool InScene(marudo::SceneName scene) const { return game().SceneEquals(scene); }
+  // Frames until done() holds; false when it never did.
+  bool RunUntil(const std::function<bool()>& done, int maxFrames = 3000);
+  // Runs until the scene is current and its fades and screen animations are over.
+  bool Settle(marudo::SceneName scene);
+
+  // Press on the next frame, release on the one after.
+  void Tap(engine::Vector2 screenPoint);
+  void Tap(const engine::Component& uiElement) { Tap(CenterOf(uiElement)); }
+  // The screen centre of a UI element's rectangle.
+  static engine::Vector2 CenterOf(const engine::Component& uiElement);
+  // A point over no UI element at all (the play field).
+  static constexpr engine::Vector2 kFreeSpot{310.0f, 800.0f};
+
+  // From TapToStart (settled) to the outcome screen, settled.
+  bool PlayTo(bool cleared);
+
+  static plugins::FirebaseAnalytics& analytics() { return *plugins::FirebaseAnalytics::Shared(); }
+  std::vector<std::string> EventNames() const;
+  std::vector<engine::NativeBundle> EventsNamed(const std::string& name) const;
+  std::filesystem::path AnalyticsFile() const;
+
+ private:
+  CollisionMatrixGuard collisionMatrix_;
+  testsupport::TestWorld world_{{.frameSeconds = 1.0 / 60, .dataDirectory = true}};
+  engine::PhysicsWorld physics_;
+  std::shared_ptr<RecordingAdSdk> sdk_ = std::make_shared<RecordingAdSdk>();
+  content::MainScene main_;
+};
+
+}  // namespace gametest
