@@ -13,12 +13,15 @@ EngineHost::EngineHost(const EngineHostSettings& settings) {
   loop_->AddSystem(inputStep_.get());
   http_ = std::make_unique<engine::HttpSystem>();
   loop_->AddSystem(http_.get());
+  rendering_ = std::make_unique<engine::RenderSystem>();
+  loop_->AddSystem(rendering_.get());
 }
 
 EngineHost::~EngineHost() {
   // The loop (and its scene) goes before the systems it calls; transfers still running are
   // cancelled when the HTTP system goes.
   loop_.reset();
+  rendering_.reset();
   http_.reset();
 }
 

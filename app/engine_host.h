@@ -1,14 +1,17 @@
 #pragma once
 // Everything the game runs on, wired together in frame order: the loop with its clock, the
-// input, and (as they arrive) physics, networking and the renderer. One per process; tests
-// use their own TestWorld instead.
+// input, networking and the renderer (the null backend until a window's backend is given).
+// One per process; tests use their own TestWorld instead.
 #include <memory>
 
 #include "engine/core/engine_loop.h"
 #include "engine/input/input_frame_step.h"
+#include "engine/input/input_source.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/platform/http_system.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/render_system.h"
 
 namespace app {
 
@@ -29,6 +32,13 @@ class EngineHost {
   engine::InputSystem& input() { return input_; }
   // Input fed by code (the bot); always present, empty unless someone scripts it.
   engine::ScriptedInputSource& scriptedInput() { return *scripted_; }
+  engine::RenderSystem& rendering() { return *rendering_; }
+
+  // A source owned by the caller (the window's); it must be removed before it is destroyed.
+  void AddInputSource(engine::IInputSource* source) { input_.AddSource(source); }
+  void RemoveInputSource(engine::IInputSource* source) { input_.RemoveSource(source); }
+  // Null returns to the null backend. A GPU backend must be reset before its context goes.
+  void SetRenderBackend(std::unique_ptr<engine::IRenderBackend> backend) { rendering_->SetBackend(std::move(backend)); }
 
  private:
   engine::InputSystem input_;
@@ -37,6 +47,7 @@ class EngineHost {
   std::unique_ptr<engine::EngineLoop> loop_;
   std::unique_ptr<engine::InputFrameStep> inputStep_;
   std::unique_ptr<engine::HttpSystem> http_;
+  std::unique_ptr<engine::RenderSystem> rendering_;
 };
 
 }  // namespace app

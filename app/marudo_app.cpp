@@ -3,41 +3,110 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
-#include <iostream>
+#include <memory>
 #include <string>
 
 #include "app/command_line.h"
+#include "app/demo_scene.h"
 #include "app/engine_host.h"
+#include "engine/core/debug.h"
 #include "engine/core/random.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/platform/application.h"
 #include "engine/platform/player_prefs.h"
+#include "engine/render/gl/gl_render_backend.h"
+#include "engine/render/screen.h"
+#include "engine/render/video/ffmpeg_video_player_decoder.h"
+#include "engine/render/window/sdl_input_source.h"
+#include "engine/render/window/sdl_window.h"
 
 namespace app {
 namespace {
-
-bool HasDisplay() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0') ||
-         (driver != nullptr && std::string(driver) == "offscreen");
-}
 
 std::uint32_t SeedFrom(const CommandLineOptions& options) {
   if (options.seed) return *options.seed;
   return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-int Run(const CommandLineOptions& options) {
-  // Without the window renderer in this build, every run is headless; say so rather than
-  // pretend a window opened.
-  const bool headless = true;
-  if (!options.headless && HasDisplay()) {
-    std::fprintf(stderr, "marudo3d: this build has no window renderer yet; running headless\n");
+// The window with its renderer and input, or nothing when it could not be made.
+struct WindowRun {
+  std::unique_ptr<engine::SdlWindow> window;
+  std::unique_ptr<engine::SdlInputSource> input;
+};
+
+WindowRun OpenWindow(const CommandLineOptions& options) {
+  WindowRun run;
+  engine::SdlWindowSettings settings;
+  settings.width = options.width;
+  settings.height = options.height;
+  settings.title = "Marudo 3D!";
+  engine::SdlWindow::OpenResult opened = engine::SdlWindow::Open(settings);
+  if (!opened) {
+    engine::Debug::LogError("marudo3d: " + opened.error + "; running headless with the null renderer instead");
+    return run;
   }
-  if (!options.screenshotPath.empty()) {
-    std::fprintf(stderr, "marudo3d: --screenshot needs the window renderer; no picture will be written\n");
+  run.window = std::move(opened.window);
+  return run;
+}
+
+class RunLimits {
+ public:
+  explicit RunLimits(const CommandLineOptions& options)
+      : frames_(options.frames.value_or(0)), seconds_(options.seconds.value_or(0.0)) {}
+
+  // The requested frames or seconds have run, or the game asked to quit.
+  bool Reached() const {
+    if (engine::Application::quitRequested()) return true;
+    if (frames_ > 0 && engine::Time::frameCount() >= frames_) return true;
+    return seconds_ > 0.0 && engine::Time::MutableState().unscaledTime >= seconds_ - 1e-9;
+  }
+
+ private:
+  int frames_ = 0;
+  double seconds_ = 0.0;
+};
+
+void RunHeadless(EngineHost& host, const RunLimits& limits) {
+  while (!limits.Reached()) host.loop().RunFrame();
+}
+
+// Returns false when the screenshot could not be written.
+bool RunWindowed(EngineHost& host, engine::SdlWindow& window, const RunLimits& limits, const std::string& screenshot) {
+  bool closed = window.PumpEvents();
+  engine::Screen::SetSize(window.drawableWidth(), window.drawableHeight());
+  bool wrote = screenshot.empty();
+  while (!closed && !limits.Reached()) {
+    host.loop().RunFrame();
+    // Events arriving now are the next frame's input; a close ends the run after this frame.
+    closed = window.PumpEvents();
+    const bool last = closed || limits.Reached();
+    if (last && !screenshot.empty()) {
+      // Read before the swap: afterwards the back buffer's content is undefined.
+      try {
+        window.SavePng(screenshot);
+        std::printf("marudo3d: screenshot of frame %d written to %s\n", engine::Time::frameCount(), screenshot.c_str());
+        wrote = true;
+      } catch (const std::exception& error) {
+        std::fprintf(stderr, "marudo3d: %s\n", error.what());
+        return false;
+      }
+    }
+    window.SwapBuffers();
+    if (last) break;
+    engine::Screen::SetSize(window.drawableWidth(), window.drawableHeight());
+    window.PaceTo(engine::Application::targetFrameRate());
+  }
+  if (!wrote) std::fprintf(stderr, "marudo3d: no frame was drawn, so no screenshot was written\n");
+  return wrote;
+}
+
+int Run(const CommandLineOptions& options) {
+  WindowRun windowed;
+  if (!options.headless) windowed = OpenWindow(options);
+  const bool headless = windowed.window == nullptr;
+  if (headless && !options.screenshotPath.empty()) {
+    std::fprintf(stderr, "marudo3d: --screenshot needs the window renderer (run without --headless); no picture will be written\n");
   }
 
   engine::Application::ApplicationSettings settings;
@@ -46,22 +115,40 @@ int Run(const CommandLineOptions& options) {
   engine::Application::Configure(settings);
   engine::PlayerPrefs::Open(engine::Application::persistentDataPath());
   engine::Random::InitState(static_cast<int>(SeedFrom(options)));
+  engine::FfmpegVideoPlayerDecoder::Install();
 
   EngineHostSettings hostSettings;
   hostSettings.fixedFrameSeconds = options.fixedDt.value_or(0.0);
   EngineHost host(hostSettings);
+  if (windowed.window) {
+    try {
+      host.SetRenderBackend(std::make_unique<engine::GlRenderBackend>(windowed.window->gl()));
+      windowed.input = std::make_unique<engine::SdlInputSource>(*windowed.window);
+      host.AddInputSource(windowed.input.get());
+    } catch (const std::exception& error) {
+      engine::Debug::LogError(std::string(error.what()) + "; running headless with the null renderer instead");
+      windowed.window.reset();
+    }
+  }
+  if (host.scene().roots().empty()) BuildDemoScene(host.scene());
 
-  const double secondsLimit = options.seconds.value_or(0.0);
-  const int framesLimit = options.frames.value_or(0);
-  while (!engine::Application::quitRequested()) {
-    if (framesLimit > 0 && engine::Time::frameCount() >= framesLimit) break;
-    if (secondsLimit > 0.0 && engine::Time::MutableState().unscaledTime >= secondsLimit - 1e-9) break;
-    host.loop().RunFrame();
+  const RunLimits limits(options);
+  bool screenshotOk = true;
+  if (windowed.window) {
+    std::printf("marudo3d: %s window %d x %d (%s)\n", windowed.window->videoDriver().c_str(),
+                windowed.window->drawableWidth(), windowed.window->drawableHeight(), windowed.window->glRenderer().c_str());
+    screenshotOk = RunWindowed(host, *windowed.window, limits, options.screenshotPath);
+    // GL objects go while their context lives; the input source before the window it listens to.
+    host.SetRenderBackend(nullptr);
+    host.RemoveInputSource(windowed.input.get());
+    windowed.input.reset();
+  } else {
+    RunHeadless(host, limits);
   }
   std::printf("marudo3d: %d frames, %.3f simulated seconds\n", engine::Time::frameCount(),
               engine::Time::MutableState().unscaledTime);
   engine::PlayerPrefs::Close();
-  return 0;
+  return screenshotOk ? 0 : 1;
 }
 
 }  // namespace
