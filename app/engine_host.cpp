@@ -11,6 +11,8 @@ EngineHost::EngineHost(const EngineHostSettings& settings) {
   loop_ = std::make_unique<engine::EngineLoop>(std::move(clock));
   inputStep_ = std::make_unique<engine::InputFrameStep>(input_);
   loop_->AddSystem(inputStep_.get());
+  physics_ = std::make_unique<engine::PhysicsWorld>();
+  loop_->AddSystem(physics_.get());
   http_ = std::make_unique<engine::HttpSystem>();
   loop_->AddSystem(http_.get());
   rendering_ = std::make_unique<engine::RenderSystem>();
@@ -23,6 +25,7 @@ EngineHost::~EngineHost() {
   loop_.reset();
   rendering_.reset();
   http_.reset();
+  physics_.reset();
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "engine/input/input_source.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_source.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/http_system.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_system.h"
@@ -33,6 +34,7 @@ class EngineHost {
   // Input fed by code (the bot); always present, empty unless someone scripts it.
   engine::ScriptedInputSource& scriptedInput() { return *scripted_; }
   engine::RenderSystem& rendering() { return *rendering_; }
+  engine::PhysicsWorld& physics() { return *physics_; }
 
   // A source owned by the caller (the window's); it must be removed before it is destroyed.
   void AddInputSource(engine::IInputSource* source) { input_.AddSource(source); }
@@ -46,6 +48,7 @@ class EngineHost {
   engine::ScriptedInputSource* scripted_ = nullptr;  // owned by input_
   std::unique_ptr<engine::EngineLoop> loop_;
   std::unique_ptr<engine::InputFrameStep> inputStep_;
+  std::unique_ptr<engine::PhysicsWorld> physics_;
   std::unique_ptr<engine::HttpSystem> http_;
   std::unique_ptr<engine::RenderSystem> rendering_;
 };

@@ -7,6 +7,11 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/framework_startup.h"
+#include "content/game_content.h"
+#include "content/stage_catalog.h"
+#include "game/bot/bot.h"
+#include "plugins/desktop_plugins.h"
 #include "app/demo_scene.h"
 #include "app/engine_host.h"
 #include "engine/core/debug.h"
@@ -114,7 +119,8 @@ int Run(const CommandLineOptions& options) {
   settings.batchMode = headless;
   engine::Application::Configure(settings);
   engine::PlayerPrefs::Open(engine::Application::persistentDataPath());
-  engine::Random::InitState(static_cast<int>(SeedFrom(options)));
+  const std::uint32_t seed = SeedFrom(options);
+  engine::Random::InitState(static_cast<int>(seed));
   engine::FfmpegVideoPlayerDecoder::Install();
 
   EngineHostSettings hostSettings;
@@ -130,7 +136,18 @@ int Run(const CommandLineOptions& options) {
       windowed.window.reset();
     }
   }
-  if (host.scene().roots().empty()) BuildDemoScene(host.scene());
+  plugins::RegisterDesktopPlugins();
+  // The framework starts before the first game scene; it shuts down before the host goes.
+  FrameworkStartup framework(host.loop());
+  const bool hasStages = !content::StageCatalog::InOrder(content::PlayOrder()).empty();
+  if (hasStages) {
+    // Scene data faults throw here with a message naming what is missing.
+    content::BuildGame(host.scene());
+    if (options.autoplay) marudo::Bot::Attach(host.scene(), host.scriptedInput(), seed);
+  } else {
+    BuildDemoScene(host.scene());
+    if (options.autoplay) std::fprintf(stderr, "marudo3d: no stage is built into this program; --autoplay has nothing to play\n");
+  }
 
   const RunLimits limits(options);
   bool screenshotOk = true;

@@ -1,0 +1,185 @@
+// The heaviest frames of the red-light round: all 55 contestants caught at one look and shot,
+// their rag-dolls tumbling in the frames after the last shot. Measured as whole headless
+// frames of the shipped scene (1/60 s each: input, the round's routines and the crowd's,
+// animation, physics, UI, the null renderer) and, from the same moment of the same scene, as
+// bare physics steps (0.02 s each) of those bodies, so the two figures show what the rest of
+// the frame costs on top of the simulation.
+//
+// Each run builds the scene, plays to the red light, sets everyone running, lets the look
+// catch them all and the devils shoot them (one per frame), then times the next 120 frames
+// (2 s; the rag-dolls live 4 s after their shot) or 100 physics steps.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "content/main_scene.h"
+#include "content/rounds/mugungwha/mugungwha_stage.h"
+#include "engine/core/engine_loop.h"
+#include "engine/core/frame_clock.h"
+#include "engine/core/random.h"
+#include "engine/input/input_frame_step.h"
+#include "engine/input/input_system.h"
+#include "engine/input/scripted_input_source.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/application.h"
+#include "engine/platform/native_plugins.h"
+#include "engine/platform/player_prefs.h"
+#include "engine/render/screen.h"
+#include "game/rounds/mugungwha/mugungwha_round.h"
+#include "game/rounds/mugungwha/participant_function_mugungwha.h"
+#include "plugins/desktop_plugins.h"
+
+namespace {
+
+using marudo::ParticipantState;
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr float kPhysicsStep = 0.02f;
+constexpr int kMeasuredFrames = 120;
+constexpr int kMeasuredSteps = 100;
+
+// The physics world in the loop, timed: what share of each frame the simulation takes.
+class TimedPhysics final : public engine::IEngineSystem {
+ public:
+  void OnFixedStep(float seconds) override {
+    const auto start = std::chrono::steady_clock::now();
+    world.OnFixedStep(seconds);
+    spent += std::chrono::steady_clock::now() - start;
+    ++steps;
+  }
+
+  engine::PhysicsWorld world;
+  std::chrono::steady_clock::duration spent{};
+  long steps = 0;
+};
+
+class HeadlessRound {
+ public:
+  HeadlessRound() {
+    engine::Random::InitState(1);
+    dataDirectory_ = std::filesystem::temp_directory_path() / ("marudo-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDirectory_);
+    std::filesystem::create_directories(dataDirectory_);
+    engine::Application::ApplicationSettings paths;
+    paths.persistentDataPath = dataDirectory_.string();
+    paths.batchMode = true;
+    engine::Application::Configure(paths);
+    engine::PlayerPrefs::Open(dataDirectory_.string());
+    engine::NativePlugins::Clear();
+    plugins::RegisterDesktopPlugins();
+
+    script_ = &input_.AddSource(std::make_unique<engine::ScriptedInputSource>());
+    loop_ = std::make_unique<engine::EngineLoop>(std::make_unique<engine::FixedFrameClock>(kFrameSeconds));
+    inputStep_ = std::make_unique<engine::InputFrameStep>(input_);
+    loop_->AddSystem(inputStep_.get());
+    loop_->AddSystem(&physics_);
+    content::MainSceneOptions options;
+    options.stages = {{marudo::StageName::Mugungwha, &content::BuildMugungwhaStage}};
+    main_ = content::BuildMainScene(loop_->scene(), options);
+  }
+
+  ~HeadlessRound() {
+    loop_->RemoveSystem(&physics_);
+    loop_.reset();
+    engine::PlayerPrefs::Close();
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDirectory_, ignored);
+  }
+
+  void Frame() { loop_->RunFrame(); }
+  void Step() { physics_.world.OnFixedStep(kPhysicsStep); }
+  TimedPhysics& physics() { return physics_; }
+
+  // False when the round never got there (a broken scene): the benchmark reports it.
+  bool ReachTheFramesAfterTheShots() {
+    if (!RunUntil([&] { return main_.gameManager->SceneEquals(marudo::SceneName::TapToStart); })) return false;
+    Seconds(1.0);
+    script_->Tap({0.5f * engine::Screen::width(), 0.55f * engine::Screen::height()});
+    if (!RunUntil([&] { return Round() != nullptr && StateOf(*Round()->nowPlayer) == ParticipantState::GamePlaying; })) {
+      return false;
+    }
+    marudo::MugungwhaRound& round = *Round();
+    if (!RunUntil([&] {
+          return round.ManualPanel()->lightTxtProgress->nowLightTxtProgressStatus == marudo::LightTxtProgressStatusName::RedLight;
+        })) {
+      return false;
+    }
+    // Everyone runs into the look.
+    for (const auto& participant : round.nowTotalParticipants) {
+      marudo::ParticipantFunction_Mugungwha& function = *participant->function_Mugungwha.get();
+      function.RunControlAI(false);
+      function.Run(true, true);
+    }
+    return RunUntil([&] {
+      for (const auto& participant : round.nowTotalParticipants) {
+        if (StateOf(*participant) != ParticipantState::Dead) return false;
+      }
+      return true;
+    });
+  }
+
+ private:
+  static ParticipantState StateOf(const marudo::Participant& participant) {
+    return participant.function_Mugungwha.get()->nowParticipantState;
+  }
+  marudo::MugungwhaRound* Round() const {
+    return main_.stageManager->GetRound<marudo::MugungwhaRound>(marudo::StageName::Mugungwha);
+  }
+  bool RunUntil(const std::function<bool()>& done, int maxFrames = 60 * 60) {
+    for (int i = 0; i < maxFrames && !done(); ++i) Frame();
+    return done();
+  }
+  void Seconds(double seconds) { loop_->RunForSeconds(seconds); }
+
+  std::filesystem::path dataDirectory_;
+  engine::InputSystem input_;
+  engine::InputSystem::ScopedCurrent currentInput_{input_};
+  engine::ScriptedInputSource* script_ = nullptr;
+  TimedPhysics physics_;
+  std::unique_ptr<engine::EngineLoop> loop_;
+  std::unique_ptr<engine::InputFrameStep> inputStep_;
+  content::MainScene main_;
+};
+
+void BM_MugungwhaRound_FramesAfterTheShots(benchmark::State& state) {
+  HeadlessRound round;
+  if (!round.ReachTheFramesAfterTheShots()) {
+    state.SkipWithError("the round never reached its shots");
+    return;
+  }
+  round.physics().spent = {};
+  round.physics().steps = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) round.Frame();
+  const double frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double physicsSeconds = std::chrono::duration<double>(round.physics().spent).count();
+  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["physics_steps"] = static_cast<double>(round.physics().steps);
+  state.counters["physics_us_per_step"] = 1e6 * physicsSeconds / static_cast<double>(std::max(1L, round.physics().steps));
+  // The simulation's part of the frames' wall time.
+  state.counters["physics_share"] = physicsSeconds / std::max(1e-9, frameSeconds);
+}
+
+void BM_MugungwhaRound_BarePhysicsStepAfterTheShots(benchmark::State& state) {
+  HeadlessRound round;
+  if (!round.ReachTheFramesAfterTheShots()) {
+    state.SkipWithError("the round never reached its shots");
+    return;
+  }
+  for (auto _ : state) round.Step();
+  state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_MugungwhaRound_FramesAfterTheShots)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MugungwhaRound_BarePhysicsStepAfterTheShots)->Iterations(kMeasuredSteps)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,180 @@
+#include "game/bot/bot.h"
+
+#include <iostream>
+#include <utility>
+
+#include "engine/core/time.h"
+#include "engine/render/screen.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "game/bot/mugungwha_strategy.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/scene_plan.h"
+#include "game/flow/stage_manager.h"
+#include "game/flow/static_method.h"
+#include "game/ui/ui_manager.h"
+
+namespace marudo {
+namespace {
+
+bool IsInGameScene(SceneName scene) {
+  switch (scene) {
+    case SceneName::InGame_Mugungwha:
+    case SceneName::InGame_Dalgona:
+    case SceneName::InGame_OddOrEven:
+    case SceneName::InGame_TugOfWar:
+    case SceneName::InGame_GlassBridge:
+    case SceneName::InGame_SquidBattle:
+    case SceneName::InGame_KillAndRun:
+    case SceneName::InGame_SecretWalking:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::optional<engine::Vector2> CentreOf(const engine::Button& button) {
+  if (!button.gameObject().activeInHierarchy() || !button.IsInteractable()) return std::nullopt;
+  const auto* rect = dynamic_cast<const engine::RectTransform*>(&button.transform());
+  if (rect == nullptr) return std::nullopt;
+  const engine::Rect screen = rect->GetScreenRect();
+  return engine::Vector2(screen.center().x, screen.center().y);
+}
+
+}  // namespace
+
+Bot& Bot::Attach(engine::Scene& scene, engine::ScriptedInputSource& input, std::uint32_t seed) {
+  Bot& bot = scene.CreateObject("Bot").AddComponent<Bot>();
+  bot.SetInput(input);
+  bot.SetSeed(seed);
+  bot.SetStrategy(StageName::Mugungwha, std::make_unique<MugungwhaStrategy>());
+  return bot;
+}
+
+void Bot::SetStrategy(StageName stage, std::unique_ptr<IRoundStrategy> strategy) {
+  strategies_[stage] = std::move(strategy);
+}
+
+int Bot::ClearCount() const {
+  int count = 0;
+  for (const BotResult& result : results_) count += result.cleared ? 1 : 0;
+  return count;
+}
+
+int Bot::FailCount() const { return static_cast<int>(results_.size()) - ClearCount(); }
+
+double Bot::Now() const { return engine::Time::realtimeSinceStartupAsDouble(); }
+
+bool Bot::IsPressed() const { return input_ != nullptr && input_->IsPressed(); }
+
+void Bot::Press() {
+  if (input_ != nullptr) input_->Press(FreeScreenPoint());
+}
+
+void Bot::Release() {
+  if (input_ != nullptr) input_->Release();
+}
+
+void Bot::Tap() {
+  if (input_ != nullptr) input_->Tap(FreeScreenPoint());
+}
+
+GameManager* Bot::Game() {
+  // Looked up quietly: a bot attached before the game scene is built just waits for it.
+  if (!game_) game_ = engine::Ref<GameManager>(scene().FindObjectOfType<GameManager>(true));
+  return game_.get();
+}
+
+void Bot::Update() {
+  GameManager* game = Game();
+  if (game == nullptr || !game->nowScenePlan || input_ == nullptr) return;
+  const SceneName scene = game->nowScenePlan->sceneName;
+  if (scene != lastScene_) {
+    lastScene_ = scene;
+    OnSceneEntered(scene);
+  }
+  // Input queued in a frame is delivered at the next one; never stack a second gesture on it.
+  if (input_->HasPending()) return;
+
+  if (scene == SceneName::TapToStart) {
+    TapAtIntervals(FreeScreenPoint());
+  } else if (scene == SceneName::LevelClear) {
+    if (const auto next = NextButtonPoint()) TapAtIntervals(*next);
+  } else if (scene == SceneName::Fail) {
+    if (const auto retry = RetryButtonPoint()) TapAtIntervals(*retry);
+  } else if (IsInGameScene(scene)) {
+    StageManager* stages = StageManager::Instance();
+    if (stages == nullptr) return;
+    auto found = strategies_.find(stages->nowStageName);
+    if (found != strategies_.end()) found->second->PlayFrame(*this);
+  } else if (IsPressed()) {
+    Release();
+  }
+}
+
+void Bot::OnSceneEntered(SceneName scene) {
+  if (scene == SceneName::LevelClear || scene == SceneName::Fail) {
+    if (IsPressed()) Release();
+    RecordResult(scene == SceneName::LevelClear);
+    return;
+  }
+  if (!IsInGameScene(scene)) return;
+  StageManager* stages = StageManager::Instance();
+  if (stages == nullptr) return;
+  auto found = strategies_.find(stages->nowStageName);
+  if (found != strategies_.end()) found->second->OnRoundStart(*this);
+}
+
+void Bot::RecordResult(bool cleared) {
+  BotResult result;
+  result.cleared = cleared;
+  result.seconds = Now();
+  if (StageManager* stages = StageManager::Instance()) {
+    result.stage = stages->nowStageName;
+    // Failures so far since the last clear of this stage, and this try.
+    if (const StagePlan* plan = stages->GetStagePlan(result.stage)) result.attempt = plan->analytics_attempts + 1;
+  }
+  results_.push_back(result);
+  if (printResults_) std::cout << result.ToLine() << std::endl;
+}
+
+void Bot::TapAtIntervals(engine::Vector2 screenPoint) {
+  if (Now() - lastTapAt_ < kTapIntervalSeconds) return;
+  lastTapAt_ = Now();
+  input_->Tap(screenPoint);
+}
+
+engine::Vector2 Bot::FreeScreenPoint() const {
+  const float width = static_cast<float>(engine::Screen::width());
+  const float height = static_cast<float>(engine::Screen::height());
+  // The middle of the field first; screens put their buttons low, high and in the corners.
+  static constexpr engine::Vector2 kCandidates[] = {{0.5f, 0.55f}, {0.5f, 0.45f}, {0.3f, 0.6f}, {0.7f, 0.6f},
+                                                    {0.5f, 0.7f},  {0.3f, 0.4f},  {0.7f, 0.4f}};
+  for (const engine::Vector2& share : kCandidates) {
+    const engine::Vector2 point(share.x * width, share.y * height);
+    if (!StaticMethod::IsPointerOverUIObject(point)) return point;
+  }
+  return {0.5f * width, 0.55f * height};
+}
+
+std::optional<engine::Vector2> Bot::NextButtonPoint() const {
+  GameManager* game = game_.get();
+  const ScenePlan* clear = game != nullptr ? game->GetScenePlan(SceneName::LevelClear) : nullptr;
+  if (clear == nullptr) return std::nullopt;
+  // The clear screen's one button is the next-stage button.
+  for (const auto& object : clear->sceneObjects) {
+    if (!object) continue;
+    for (const engine::Button* button : object->GetComponentsInChildren<engine::Button>()) {
+      if (auto point = CentreOf(*button)) return point;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<engine::Vector2> Bot::RetryButtonPoint() const {
+  UIManager* ui = UIManager::Instance();
+  if (ui == nullptr || !ui->noThanksBtn) return std::nullopt;
+  return CentreOf(*ui->noThanksBtn);
+}
+
+}  // namespace marudo

@@ -1,0 +1,80 @@
+#pragma once
+// Plays the game unattended (--autoplay): taps to start, plays each round with that round's
+// strategy, presses the next button on the clear screen and retry on the fail screen. It only
+// reads public state (the scene, the rounds' fields, the screens' buttons) and acts through
+// scripted input, exactly as a finger would, so everything it does could be done by hand.
+// Every decided stage is printed as one line on stdout (BotResult::ToLine).
+//
+//   marudo::Bot::Attach(host.scene(), host.scriptedInput(), seed);
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/mono_behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/vector2.h"
+#include "engine/input/scripted_input_source.h"
+#include "game/bot/bot_result.h"
+#include "game/bot/round_strategy.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/scene_name.h"
+#include "game/flow/stage_name.h"
+
+namespace marudo {
+
+class Bot : public engine::MonoBehaviour, private BotContext {
+ public:
+  // Seconds between two taps while a screen waits for one (a tap during a fade is lost).
+  static constexpr double kTapIntervalSeconds = 0.5;
+
+  // A new object "Bot" in the scene carrying a bot that feeds `input`, with every round
+  // strategy the game has. The input source must outlive the bot.
+  static Bot& Attach(engine::Scene& scene, engine::ScriptedInputSource& input, std::uint32_t seed = 1);
+
+  void SetInput(engine::ScriptedInputSource& input) { input_ = &input; }
+  void SetSeed(std::uint32_t seed) { random_.InitState(static_cast<int>(seed)); }
+  // Replaces the stage's strategy.
+  void SetStrategy(StageName stage, std::unique_ptr<IRoundStrategy> strategy);
+  // Whether result lines go to stdout (on by default).
+  void SetPrintResults(bool print) { printResults_ = print; }
+
+  const std::vector<BotResult>& results() const { return results_; }
+  int ClearCount() const;
+  int FailCount() const;
+
+ protected:
+  void Update() override;
+
+ private:
+  // BotContext
+  double Now() const override;
+  engine::RandomGenerator& Random() override { return random_; }
+  bool IsPressed() const override;
+  void Press() override;
+  void Release() override;
+  void Tap() override;
+
+  GameManager* Game();
+  void OnSceneEntered(SceneName scene);
+  void RecordResult(bool cleared);
+  // Taps at the point no more often than kTapIntervalSeconds.
+  void TapAtIntervals(engine::Vector2 screenPoint);
+  engine::Vector2 FreeScreenPoint() const;
+  std::optional<engine::Vector2> NextButtonPoint() const;
+  std::optional<engine::Vector2> RetryButtonPoint() const;
+
+  engine::ScriptedInputSource* input_ = nullptr;
+  engine::Ref<GameManager> game_;
+  engine::RandomGenerator random_{1u};
+  std::map<StageName, std::unique_ptr<IRoundStrategy>> strategies_;
+  std::vector<BotResult> results_;
+  std::optional<SceneName> lastScene_;
+  double lastTapAt_ = -1.0e9;
+  bool printResults_ = true;
+};
+
+}  // namespace marudo
