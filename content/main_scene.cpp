@@ -57,22 +57,6 @@ const std::vector<SceneName>& SharedStageScenes() {
   return scenes;
 }
 
-bool IsInGameScene(SceneName scene) {
-  switch (scene) {
-    case SceneName::InGame_Mugungwha:
-    case SceneName::InGame_Dalgona:
-    case SceneName::InGame_OddOrEven:
-    case SceneName::InGame_TugOfWar:
-    case SceneName::InGame_GlassBridge:
-    case SceneName::InGame_SquidBattle:
-    case SceneName::InGame_KillAndRun:
-    case SceneName::InGame_SecretWalking:
-      return true;
-    default:
-      return false;
-  }
-}
-
 CameraSetup DefaultCamera(SceneName scene) {
   if (IsInGameScene(scene)) return kInGameCamera;
   switch (scene) {

@@ -17,22 +17,6 @@
 namespace marudo {
 namespace {
 
-bool IsInGameScene(SceneName scene) {
-  switch (scene) {
-    case SceneName::InGame_Mugungwha:
-    case SceneName::InGame_Dalgona:
-    case SceneName::InGame_OddOrEven:
-    case SceneName::InGame_TugOfWar:
-    case SceneName::InGame_GlassBridge:
-    case SceneName::InGame_SquidBattle:
-    case SceneName::InGame_KillAndRun:
-    case SceneName::InGame_SecretWalking:
-      return true;
-    default:
-      return false;
-  }
-}
-
 std::optional<engine::Vector2> CentreOf(const engine::Button& button) {
   if (!button.gameObject().activeInHierarchy() || !button.IsInteractable()) return std::nullopt;
   const auto* rect = dynamic_cast<const engine::RectTransform*>(&button.transform());

@@ -33,22 +33,6 @@ constexpr float kShakeRestoreSeconds = 0.1f;
 // The shadow distance eases by a fixed share per frame, whatever the frame time.
 constexpr float kShadowDistanceEasing = 0.2f;
 
-bool IsInGameScene(SceneName scene) {
-  switch (scene) {
-    case SceneName::InGame_Mugungwha:
-    case SceneName::InGame_Dalgona:
-    case SceneName::InGame_OddOrEven:
-    case SceneName::InGame_TugOfWar:
-    case SceneName::InGame_GlassBridge:
-    case SceneName::InGame_SquidBattle:
-    case SceneName::InGame_KillAndRun:
-    case SceneName::InGame_SecretWalking:
-      return true;
-    default:
-      return false;
-  }
-}
-
 std::string Quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
 
 }  // namespace

@@ -25,6 +25,9 @@ enum class SceneName {
 
 // The enumerator name ("LevelClear"), as the scene logs show it; "Unknown" outside the table.
 std::string_view ToString(SceneName value);
+
+// One of the eight scenes in which a round is played.
+bool IsInGameScene(SceneName scene);
 constexpr int EnumValueCount(SceneName) { return 15; }
 
 }  // namespace marudo
