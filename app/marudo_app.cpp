@@ -7,13 +7,11 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/demo_scene.h"
+#include "app/engine_host.h"
 #include "app/framework_startup.h"
 #include "content/game_content.h"
 #include "content/stage_catalog.h"
-#include "game/bot/bot.h"
-#include "plugins/desktop_plugins.h"
-#include "app/demo_scene.h"
-#include "app/engine_host.h"
 #include "engine/core/debug.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -25,6 +23,8 @@
 #include "engine/render/video/ffmpeg_video_player_decoder.h"
 #include "engine/render/window/sdl_input_source.h"
 #include "engine/render/window/sdl_window.h"
+#include "game/bot/bot.h"
+#include "plugins/desktop_plugins.h"
 
 namespace app {
 namespace {
