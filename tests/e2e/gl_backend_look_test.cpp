@@ -37,6 +37,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "tests/support/test_world.h"
+#include "tests/e2e/test_window.h"
 
 namespace {
 
@@ -59,19 +60,9 @@ class GlBackendLookTest : public ::testing::Test {
     settings.width = kWidth;
     settings.height = kHeight;
     settings.title = "gl backend look test";
-    SdlWindow::OpenResult opened = SdlWindow::Open(settings);
-    if (!opened) {
-      settings.videoDriver = "offscreen";
-      SdlWindow::OpenResult offscreen = SdlWindow::Open(settings);
-      if (!offscreen) {
-        GTEST_SKIP() << "no OpenGL 3.3 context could be created, neither with the video driver the environment "
-                        "chooses ("
-                     << opened.error << ") nor with SDL's offscreen EGL driver (" << offscreen.error
-                     << "); install Mesa's EGL (libegl-mesa0, libgl1-mesa-dri) or run under xvfb-run -a";
-      }
-      opened = std::move(offscreen);
-    }
-    window_ = std::move(opened.window);
+    std::string skipReason;
+    window_ = e2e::OpenTestWindow(settings, skipReason);
+    if (!window_) GTEST_SKIP() << skipReason;
     window_->PumpEvents();
     Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
     RenderSettings::Reset();

@@ -15,6 +15,7 @@
 #include "engine/render/window/gl_smoke_scene.h"
 #include "engine/render/window/sdl_input_source.h"
 #include "engine/render/window/sdl_window.h"
+#include "tests/e2e/test_window.h"
 
 namespace {
 
@@ -36,20 +37,9 @@ class WindowSmokeTest : public ::testing::Test {
     settings.width = kWidth;
     settings.height = kHeight;
     settings.title = "window smoke test";
-    // The display's own driver first (Xvfb, a desktop), then offscreen EGL.
-    SdlWindow::OpenResult opened = SdlWindow::Open(settings);
-    if (!opened) {
-      settings.videoDriver = "offscreen";
-      SdlWindow::OpenResult offscreen = SdlWindow::Open(settings);
-      if (!offscreen) {
-        GTEST_SKIP() << "no OpenGL 3.3 context could be created, neither with the video driver the environment "
-                        "chooses ("
-                     << opened.error << ") nor with SDL's offscreen EGL driver (" << offscreen.error
-                     << "); install Mesa's EGL (libegl-mesa0, libgl1-mesa-dri) or run under xvfb-run -a";
-      }
-      opened = std::move(offscreen);
-    }
-    window_ = std::move(opened.window);
+    std::string skipReason;
+    window_ = e2e::OpenTestWindow(settings, skipReason);
+    if (!window_) GTEST_SKIP() << skipReason;
     window_->PumpEvents();
   }
 

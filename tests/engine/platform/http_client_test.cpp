@@ -12,6 +12,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/http.h"
 #include "engine/platform/http_system.h"
+#include "tests/engine/platform/http_test_fixture.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/test_world.h"
 
@@ -23,32 +24,8 @@ namespace {
 
 // Real sockets take wall time, so frames are spaced by real sleeps; the limit only stops a
 // broken build from hanging (20 s).
-constexpr int kFrameLimit = 20000;
 
-class HttpClientTest : public ::testing::Test {
- protected:
-  HttpClientTest() { world.loop().AddSystem(&http); }
-
-  bool FramesUntil(const std::function<bool()>& done) {
-    for (int frame = 0; frame < kFrameLimit; ++frame) {
-      if (done()) return true;
-      world.Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-  }
-
-  std::shared_ptr<HttpOperation> Finish(std::shared_ptr<HttpOperation> operation) {
-    EXPECT_TRUE(FramesUntil([&] { return operation->isDone(); }))
-        << "request to " << operation->url() << " never ended";
-    return operation;
-  }
-
-  // Declared first so it outlives the client's kept-alive connections.
-  LocalHttpServer server;
-  testsupport::TestWorld world;
-  HttpSystem http;
-};
+class HttpClientTest : public http_test::HttpTestFixture {};
 
 TEST_F(HttpClientTest, GetReturnsStatusHeadersAndBody) {
   server.Route(

@@ -17,6 +17,7 @@
 
 #include "engine/platform/http.h"
 #include "engine/platform/http_system.h"
+#include "tests/engine/platform/http_test_fixture.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/test_world.h"
 
@@ -27,7 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFrameLimit = 20000;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -50,7 +50,7 @@ std::vector<std::string> FilesUnder(const fs::path& root) {
   return files;
 }
 
-class HttpDownloadTest : public ::testing::Test {
+class HttpDownloadTest : public http_test::HttpTestFixture {
  protected:
   HttpDownloadTest() {
     static std::atomic<int> counter{0};
@@ -58,31 +58,12 @@ class HttpDownloadTest : public ::testing::Test {
            ("marudo-http-download-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(base);
     fs::create_directories(base);
-    world.loop().AddSystem(&http);
   }
   ~HttpDownloadTest() override {
     std::error_code ignored;
     fs::remove_all(base, ignored);
   }
 
-  bool FramesUntil(const std::function<bool()>& done) {
-    for (int frame = 0; frame < kFrameLimit; ++frame) {
-      if (done()) return true;
-      world.Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-  }
-
-  std::shared_ptr<HttpOperation> Finish(std::shared_ptr<HttpOperation> operation) {
-    EXPECT_TRUE(FramesUntil([&] { return operation->isDone(); }))
-        << "download of " << operation->url() << " never ended";
-    return operation;
-  }
-
-  LocalHttpServer server;
-  testsupport::TestWorld world;
-  HttpSystem http;
   fs::path base;
 };
 
