@@ -234,18 +234,7 @@ MainScene BuildMainScene(engine::Scene& scene, const MainSceneOptions& options) 
 
     const ui::MainCanvas canvas = ui::BuildMainCanvas(scene, {ui, settings, tutorials, compliments, popUps});
     AddManager<marudo::ResolutionManager>(scene, "ResolutionManager");
-    built.mainCanvas = canvas.canvas;
-    built.tapToStartPanel = canvas.tapToStartPanel;
-    built.levelClearPanel = canvas.levelClearPanel;
-    built.failPanel = canvas.failPanel;
-    built.nextButton = canvas.nextButton;
-    built.skipButton = canvas.skipButton;
-    built.noThanksButton = canvas.noThanksButton;
-    built.boosterButton = canvas.boosterButton;
-    built.settingOnButton = canvas.settingOnButton;
-    built.settingBackgroundButton = canvas.settingBackgroundButton;
-    built.settingCloseButton = canvas.settingCloseButton;
-    built.privacyButton = canvas.privacyButton;
+    built.screens = canvas;
 
     // The GameManager last, with one scene plan per game scene under it.
     engine::GameObject& gameObject = scene.CreateObject("GameManager");

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "content/ui/main_canvas.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
@@ -84,20 +85,8 @@ struct MainScene {
   engine::Ref<marudo::AdManager> adManager;
   engine::Ref<marudo::SettingManager> settingManager;
   engine::Ref<engine::Camera> mainCamera;
-  engine::Ref<engine::Canvas> mainCanvas;
-
-  engine::Ref<engine::GameObject> tapToStartPanel;
-  engine::Ref<engine::GameObject> levelClearPanel;
-  engine::Ref<engine::GameObject> failPanel;
-
-  engine::Ref<engine::Button> nextButton;
-  engine::Ref<engine::Button> skipButton;
-  engine::Ref<engine::Button> noThanksButton;
-  engine::Ref<engine::Button> boosterButton;
-  engine::Ref<engine::Button> settingOnButton;
-  engine::Ref<engine::Button> settingBackgroundButton;
-  engine::Ref<engine::Button> settingCloseButton;
-  engine::Ref<engine::Button> privacyButton;
+  // The main canvas with its screens and buttons.
+  ui::MainCanvas screens;
 };
 
 MainScene BuildMainScene(engine::Scene& scene, const MainSceneOptions& options);

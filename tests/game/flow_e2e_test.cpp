@@ -91,10 +91,10 @@ TEST(MainSceneFlow, TheSceneHasEveryPlanScreenAndCatalogueTheFlowNeeds) {
             game.stages().GetStagePlan(StageName::Dalgona)->cameraIndexToUse);
 
   const auto objectsOf = [&](SceneName name) { return game.game().GetScenePlan(name)->sceneObjects; };
-  EXPECT_EQ(objectsOf(SceneName::LevelClear), std::vector{scene.levelClearPanel});
-  EXPECT_EQ(objectsOf(SceneName::Fail), std::vector{scene.failPanel});
+  EXPECT_EQ(objectsOf(SceneName::LevelClear), std::vector{scene.screens.levelClearPanel});
+  EXPECT_EQ(objectsOf(SceneName::Fail), std::vector{scene.screens.failPanel});
   ASSERT_EQ(objectsOf(SceneName::TapToStart).size(), 2u);
-  EXPECT_EQ(objectsOf(SceneName::TapToStart)[0], scene.tapToStartPanel);
+  EXPECT_EQ(objectsOf(SceneName::TapToStart)[0], scene.screens.tapToStartPanel);
 
   const marudo::UIManager& ui = *scene.uiManager;
   EXPECT_TRUE(ui.mainCanvas && ui.blackPanel && ui.admobPanel && ui.panel_boosterRV && ui.moneyText_always &&
@@ -176,13 +176,13 @@ TEST(MainSceneFlow, StartFadesToBlackAssemblesTheFirstStageAndWaitsForTheTouch) 
   // progress gauge waits empty and hidden for the round.
   EXPECT_FLOAT_EQ(scene.uiManager->blackPanel->color.a, 0.0f);
   EXPECT_FALSE(scene.uiManager->blackPanel->raycastTarget);
-  EXPECT_TRUE(Shown(scene.tapToStartPanel->transform().Find("TapToStartLabel")->gameObject()));
-  EXPECT_TRUE(Shown(scene.boosterButton->gameObject()));
+  EXPECT_TRUE(Shown(scene.screens.tapToStartPanel->transform().Find("TapToStartLabel")->gameObject()));
+  EXPECT_TRUE(Shown(scene.screens.boosterButton->gameObject()));
   EXPECT_EQ(scene.uiManager->panel_boosterRV->representImg->sprite,
             content::ui::BoosterSprite(marudo::RVTypeName::BoosterRv_MugungwhaSpeed));
   EXPECT_FALSE(Shown(scene.uiManager->progressBarSet->gameObject()));
   EXPECT_FLOAT_EQ(scene.uiManager->progressBarSet->gaugeBar->fillRect->fillAmount(), 0.0f);
-  EXPECT_FALSE(Shown(scene.nextButton->gameObject()));
+  EXPECT_FALSE(Shown(scene.screens.nextButton->gameObject()));
   EXPECT_EQ(scene.uiManager->moneyText_always->text, "0");
 
   const auto starts = game.EventsNamed("level_start");
@@ -203,7 +203,7 @@ TEST(MainSceneFlow, TheLaunchIsCountedOnceWhenTheGameStarts) {
   EXPECT_EQ(DataManager::GameTurnOnCount_LOCAL(), 4);
   EXPECT_FALSE(DataManager::IsFirstPlayForThisGame_LOCAL());
   ASSERT_TRUE(game.PlayTo(true));
-  game.Tap(*game.scene().nextButton);
+  game.Tap(*game.scene().screens.nextButton);
   ASSERT_TRUE(game.Settle(SceneName::TapToStart));
   EXPECT_EQ(DataManager::GameTurnOnCount_LOCAL(), 4);
 }
@@ -213,10 +213,10 @@ TEST(MainSceneFlow, APressOnAUiButtonNeverStartsTheRound) {
   const content::MainScene& scene = game.scene();
   ASSERT_TRUE(game.Settle(SceneName::TapToStart));
 
-  game.Tap(*scene.settingOnButton);
+  game.Tap(*scene.screens.settingOnButton);
   game.world().Seconds(0.5);
   EXPECT_TRUE(scene.settingManager->isSettingPanelOn);
-  game.Tap(*scene.privacyButton);
+  game.Tap(*scene.screens.privacyButton);
   game.world().Frames(2);
   EXPECT_TRUE(scene.settingManager->isSettingPanelOn);
   EXPECT_TRUE(game.InScene(SceneName::TapToStart));
@@ -252,14 +252,14 @@ TEST(MainSceneFlow, TheNextButtonPays250AndMovesOnToTheNextStage) {
   GameTestWorld game;
   const content::MainScene& scene = game.scene();
   ASSERT_TRUE(game.PlayTo(true));
-  EXPECT_TRUE(Shown(scene.nextButton->gameObject()));
-  EXPECT_TRUE(AllHidden(*scene.tapToStartPanel));
-  EXPECT_TRUE(AllHidden(*scene.failPanel));
-  EXPECT_FALSE(Shown(scene.boosterButton->gameObject())) << "the round hides the offer once decided";
+  EXPECT_TRUE(Shown(scene.screens.nextButton->gameObject()));
+  EXPECT_TRUE(AllHidden(*scene.screens.tapToStartPanel));
+  EXPECT_TRUE(AllHidden(*scene.screens.failPanel));
+  EXPECT_FALSE(Shown(scene.screens.boosterButton->gameObject())) << "the round hides the offer once decided";
   EXPECT_EQ(scene.uiManager->moneyText_clear->text, "250");
   EXPECT_EQ(DataManager::Money_LOCAL(), 0);
 
-  game.Tap(*scene.nextButton);
+  game.Tap(*scene.screens.nextButton);
   EXPECT_TRUE(game.InScene(SceneName::LevelClearAfter));
   EXPECT_EQ(DataManager::Money_LOCAL(), 250);
   EXPECT_EQ(scene.uiManager->moneyText_always->text, "250");
@@ -285,11 +285,11 @@ TEST(MainSceneFlow, TheFailScreenCountsDownThenRetryReplaysAFreshCopyWithTheAtte
   const content::MainScene& scene = game.scene();
   ASSERT_TRUE(game.PlayTo(false));
   const engine::Ref<TestRound> firstCopy(game.Round());
-  EXPECT_TRUE(Shown(scene.skipButton->gameObject()));
+  EXPECT_TRUE(Shown(scene.screens.skipButton->gameObject()));
 
   // The decline button does nothing during the countdown.
-  EXPECT_FALSE(scene.noThanksButton->interactable);
-  game.Tap(*scene.noThanksButton);
+  EXPECT_FALSE(scene.screens.noThanksButton->interactable);
+  game.Tap(*scene.screens.noThanksButton);
   EXPECT_TRUE(game.InScene(SceneName::Fail));
   const float fillEarly = scene.uiManager->failGaugeBar->fillRect->fillAmount();
 
@@ -302,9 +302,9 @@ TEST(MainSceneFlow, TheFailScreenCountsDownThenRetryReplaysAFreshCopyWithTheAtte
   }
   ASSERT_GE(digits.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(digits.end() - 4, digits.end()), (std::vector<std::string>{"3", "2", "1", "0"}));
-  EXPECT_TRUE(scene.noThanksButton->interactable);
+  EXPECT_TRUE(scene.screens.noThanksButton->interactable);
   EXPECT_LT(scene.uiManager->failGaugeBar->fillRect->fillAmount(), fillEarly);
-  game.Tap(*scene.noThanksButton);
+  game.Tap(*scene.screens.noThanksButton);
   EXPECT_TRUE(game.InScene(SceneName::LevelFailAfter));
 
   ASSERT_TRUE(game.Settle(SceneName::TapToStart));
@@ -312,15 +312,15 @@ TEST(MainSceneFlow, TheFailScreenCountsDownThenRetryReplaysAFreshCopyWithTheAtte
   ASSERT_NE(game.Round(), nullptr);
   EXPECT_EQ(game.Round()->stageName, StageName::Mugungwha);
   EXPECT_EQ(DataManager::StageIndex_LOCAL(), 0);
-  EXPECT_TRUE(Shown(scene.boosterButton->gameObject())) << "the offer is back for the new attempt";
+  EXPECT_TRUE(Shown(scene.screens.boosterButton->gameObject())) << "the offer is back for the new attempt";
 
   // A second failure, then the clear: each "lost" counts one more attempt, the clear reports
   // the count and resets it.
   ASSERT_TRUE(game.PlayTo(false));
   game.world().Seconds(5.5);
-  game.Tap(*scene.noThanksButton);
+  game.Tap(*scene.screens.noThanksButton);
   ASSERT_TRUE(game.PlayTo(true));
-  game.Tap(*scene.nextButton);
+  game.Tap(*scene.screens.nextButton);
   ASSERT_TRUE(game.Settle(SceneName::TapToStart));
 
   std::vector<std::string> ends;
@@ -340,7 +340,7 @@ TEST(MainSceneFlow, SkippingThroughARewardedSuccessClearsTheStageWithoutPay) {
   const content::MainScene& scene = game.scene();
   ASSERT_TRUE(game.PlayTo(false));
 
-  game.Tap(*scene.skipButton);
+  game.Tap(*scene.screens.skipButton);
   EXPECT_EQ(game.sdk().Count("ShowRewarded default"), 1);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f) << "the game waits for the video";
   game.world().Frames(10);
@@ -371,7 +371,7 @@ TEST(MainSceneFlow, NumberedLevelEventsStopAfterStageIndexTwenty) {
   DataManager::SetStageIndex_LOCAL(20);
   for (int stage = 0; stage < 2; ++stage) {
     ASSERT_TRUE(game.PlayTo(true));
-    game.Tap(*game.scene().nextButton);
+    game.Tap(*game.scene().screens.nextButton);
   }
   ASSERT_TRUE(game.Settle(SceneName::TapToStart));
 
@@ -389,9 +389,9 @@ TEST(MainSceneFlow, TheAnalyticsFileHoldsTheFlowsEventsInOrderWithTheirParameter
   GameTestWorld game;
   ASSERT_TRUE(game.PlayTo(false));
   game.world().Seconds(5.5);
-  game.Tap(*game.scene().noThanksButton);
+  game.Tap(*game.scene().screens.noThanksButton);
   ASSERT_TRUE(game.PlayTo(true));
-  game.Tap(*game.scene().nextButton);
+  game.Tap(*game.scene().screens.nextButton);
   ASSERT_TRUE(game.Settle(SceneName::TapToStart));
 
   std::ifstream file(game.AnalyticsFile());
@@ -444,7 +444,7 @@ TEST(GameContent, TheRegisteredStagesArePlayedInTheDesignersOrder) {
   GameTestWorld game({.build = content::BuildGame});
   EXPECT_EQ(game.stages().stageNameList, (std::vector<StageName>{StageName::Mugungwha, StageName::Dalgona}));
   ASSERT_TRUE(game.PlayTo(true));
-  game.Tap(*game.scene().nextButton);
+  game.Tap(*game.scene().screens.nextButton);
   ASSERT_TRUE(game.Settle(SceneName::TapToStart));
   EXPECT_EQ(game.Round()->stageName, StageName::Dalgona);
 }
