@@ -1,0 +1,14 @@
+#include "framework/privacy/privacy_policy_view_controller.h"
+
+#include "engine/platform/native_privacy_popup.h"
+
+namespace Velmora::Privacy {
+
+PrivacyPolicyViewController::PrivacyPolicyViewController() {
+  Register(std::string(engine::INativePrivacyPopup::kClosedMessage),
+           [this](const std::string& text) { NativePopupClosed(text); });
+}
+
+void PrivacyPolicyViewController::NativePopupClosed(const std::string&) { PopupClosed.Invoke(); }
+
+}  // namespace Velmora::Privacy
