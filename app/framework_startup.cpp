@@ -2,14 +2,23 @@
 
 #include "framework/core/core.h"
 #include "framework/core/logger_configurator_service.h"
+#include "framework/privacy/application_metadata_service.h"
+#include "framework/privacy/consent_service.h"
+#include "framework/privacy/system_locale_provider.h"
 
 namespace app {
 
 FrameworkStartup::FrameworkStartup(engine::EngineLoop& loop) : loop_(loop) {
   loop_.AddSystem(&host_);
+  Velmora::Metadata::SystemLocaleProvider::Initialize();
   // Services of later framework modules register here as they arrive, each with its own
   // ordering declarations; the registry sorts them.
   Velmora::Core::RegisterService<Velmora::FilteredLogger::LoggerConfiguratorService>();
+  // Metadata before consent: the consent service may show its privacy popup, which reads the
+  // addresses, from inside its own start when the store needs no waiting.
+  Velmora::Core::RegisterService<Velmora::Metadata::ApplicationMetadataService,
+                                 Velmora::Metadata::IApplicationMetadataService>();
+  Velmora::Core::RegisterService<Velmora::Privacy::ConsentService, Velmora::Privacy::IConsentService>();
   Velmora::Core::Initialize();
 }
 

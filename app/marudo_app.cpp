@@ -25,6 +25,7 @@
 #include "engine/render/window/sdl_window.h"
 #include "game/bot/bot.h"
 #include "plugins/desktop_plugins.h"
+#include "plugins/privacy/privacy_popup.h"
 
 namespace app {
 namespace {
@@ -137,6 +138,9 @@ int Run(const CommandLineOptions& options) {
     }
   }
   plugins::RegisterDesktopPlugins();
+  // The bot cannot read the privacy popup: it accepts as soon as it is up, so the run is the
+  // game's and not a wait for a click.
+  if (options.autoplay) plugins::PrivacyPopup::Shared()->SetAutoAcceptFrames(0);
   // The framework starts before the first game scene; it shuts down before the host goes.
   FrameworkStartup framework(host.loop());
   const bool hasStages = !content::StageCatalog::InOrder(content::PlayOrder()).empty();

@@ -5,6 +5,8 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/scene.h"
+#include "framework/core/core.h"
+#include "framework/privacy/i_consent_service.h"
 #include "sdk/analytics/firebase_binding.h"
 
 namespace Tarnwell::HyperCasual {
@@ -93,6 +95,11 @@ void LumaSDK::SetProperty(const std::string& propertyName, const std::string& pr
   FirebaseBinding::SetProperty(propertyName, propertyValue);
 }
 
-engine::Task<void> LumaSDK::ShowConsent() { return engine::CompletedTask(); }
+engine::Task<void> LumaSDK::ShowConsent() {
+  using Velmora::Privacy::ConsentType;
+  auto* consent = Velmora::Core::GetService<Velmora::Privacy::IConsentService>();
+  if (consent == nullptr) co_return;
+  co_await consent->AskForConsentAsync(ConsentType::PrivacyPolicy | ConsentType::Analytics);
+}
 
 }  // namespace Tarnwell::HyperCasual

@@ -54,8 +54,9 @@ class LumaSDK final : public engine::MonoBehaviour {
   static void SendEvent(const std::string& name, const AnalyticsParameters& parameters);
   static void SetProperty(const std::string& propertyName, const std::string& propertyValue);
 
-  // Completes when the consent view has closed. There is no consent view in this build, so
-  // it completes at once.
+  // Asks the consent service for the privacy-policy and analytics consents and completes
+  // when its view has closed (the answer is the service's); at once when no consent service
+  // is registered.
   static engine::Task<void> ShowConsent();
 
   // Raised on the main thread, after the rewarded listener.

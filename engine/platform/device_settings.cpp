@@ -210,6 +210,12 @@ ParseOutcome ParseDocument(std::string_view text, std::string_view origin) {
       ReadDisplay(reader, value, settings);
     } else if (key == "systemProperties") {
       ReadSystemProperties(reader, value, settings);
+    } else if (key == "privacyPopupAutoAcceptFrames") {
+      if (value.is_number_integer() && value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= 1000000) {
+        settings.privacyPopupAutoAcceptFrames = static_cast<int>(value.get<std::int64_t>());
+      } else {
+        reader.Error(key, "must be a whole number of frames from 0 to 1000000", "waiting for the player");
+      }
     } else {
       reader.UnknownKey("", key);
     }

@@ -12,7 +12,8 @@
 //     "googleServicesAvailable": true,
 //     "isoCountry": "BRA",                                // alpha-3; absent: from the locale
 //     "display": {"xdpi": 440, "ydpi": 440, "widthPixels": 1242, "heightPixels": 2688},
-//     "systemProperties": {"ro.product.model": "Pixel 7"}
+//     "systemProperties": {"ro.product.model": "Pixel 7"},
+//     "privacyPopupAutoAcceptFrames": 3                  // absent: the popup waits for the player
 //   }
 //
 // The advertising identifier lives in this file rather than in PlayerPrefs because it belongs
@@ -52,6 +53,9 @@ struct DeviceSettings {
   std::optional<int> widthPixels;
   std::optional<int> heightPixels;
   std::map<std::string, std::string> systemProperties;
+  // The privacy popup accepts itself this many frames after it appeared (0: in the frame
+  // after), for headless runs with nobody to click it.
+  std::optional<int> privacyPopupAutoAcceptFrames;
 
   // The settings of the current persistent data folder, loaded on first use there.
   static DeviceSettings Current();

@@ -76,7 +76,8 @@ TEST_F(DeviceSettingsTest, EveryKeyOfTheFileActsAsAnotherDevice) {
     "googleServicesAvailable": false,
     "isoCountry": "bra",
     "display": {"xdpi": 264, "ydpi": 263.5, "widthPixels": 1536, "heightPixels": 2048},
-    "systemProperties": {"ro.product.model": "Tablet"}
+    "systemProperties": {"ro.product.model": "Tablet"},
+    "privacyPopupAutoAcceptFrames": 3
   })");
   const DeviceSettings settings = DeviceSettings::Current();
   EXPECT_EQ(settings.locale, (DeviceLocale{"pt", "BR"}));
@@ -91,6 +92,7 @@ TEST_F(DeviceSettingsTest, EveryKeyOfTheFileActsAsAnotherDevice) {
   EXPECT_EQ(settings.widthPixels, 1536);
   EXPECT_EQ(settings.heightPixels, 2048);
   EXPECT_EQ(settings.systemProperties.at("ro.product.model"), "Tablet");
+  EXPECT_EQ(settings.privacyPopupAutoAcceptFrames, 3);
   EXPECT_TRUE(world.log().entries().empty());
 }
 
@@ -123,6 +125,8 @@ TEST_F(DeviceSettingsTest, AKeyWithAWrongValueLogsItsNameAndKeepsItsDefaultOnly)
       {R"("display": {"xdpi": -3, "widthPixels": 12.5})", "'display.widthPixels'"},
       {R"("isoCountry": 76)", "'isoCountry'"},
       {R"("systemProperties": {"ro.debuggable": 1})", "'systemProperties.ro.debuggable'"},
+      {R"("privacyPopupAutoAcceptFrames": -1)", "'privacyPopupAutoAcceptFrames'"},
+      {R"("privacyPopupAutoAcceptFrames": true)", "'privacyPopupAutoAcceptFrames'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -139,6 +143,7 @@ TEST_F(DeviceSettingsTest, AKeyWithAWrongValueLogsItsNameAndKeepsItsDefaultOnly)
     EXPECT_FALSE(settings.widthPixels);
     EXPECT_FALSE(settings.isoCountry);
     EXPECT_TRUE(settings.systemProperties.empty());
+    EXPECT_FALSE(settings.privacyPopupAutoAcceptFrames);
   }
 }
 
