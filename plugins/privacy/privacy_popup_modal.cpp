@@ -33,7 +33,7 @@ using engine::Vector2;
 // panel stays visible in a landscape window too.
 constexpr Vector2 kReference{1080.0f, 1920.0f};
 constexpr float kPanelWidth = 920.0f;
-constexpr float kPanelHeight = 1040.0f;
+constexpr float kPanelHeight = 900.0f;
 constexpr float kInnerWidth = 820.0f;
 
 const Color kShade(0.02f, 0.03f, 0.06f, 0.72f);
@@ -137,7 +137,7 @@ PrivacyPopupModal& PrivacyPopupModal::Open(engine::Scene& scene, const PrivacyPo
   auto& scaler = root.AddComponent<engine::CanvasScaler>();
   scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler.referenceResolution = kReference;
-  scaler.screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Shrink;
+  scaler.screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
   if (engine::EventSystem::current() == nullptr) {
     engine::GameObject& events = scene.CreateObject("EventSystem", &root.transform());
     events.AddComponent<engine::EventSystem>();
@@ -171,15 +171,15 @@ void PrivacyPopupModal::Build(const Settings& settings) {
   AddBox(panel, kPanel, true);
 
   title_ = engine::Ref<engine::Text>(
-      AddLabel(TopRect(world, "Title", panelRect, 70.0f, {kInnerWidth, 110.0f}).gameObject(), 58, kInk,
+      AddLabel(TopRect(world, "Title", panelRect, 60.0f, {kInnerWidth, 110.0f}).gameObject(), 58, kInk,
                engine::FontStyle::Bold));
   description_ = engine::Ref<engine::Text>(
-      AddLabel(TopRect(world, "Description", panelRect, 200.0f, {kInnerWidth, 330.0f}).gameObject(), 42, kBody,
+      AddLabel(TopRect(world, "Description", panelRect, 190.0f, {kInnerWidth, 250.0f}).gameObject(), 42, kBody,
                engine::FontStyle::Normal));
 
   const auto link = [&](const char* name, float x, void (PrivacyPopupModal::*open)(),
                         engine::Ref<engine::Text>& label) -> engine::Button& {
-    engine::RectTransform& rect = TopRect(world, name, panelRect, 570.0f, {395.0f, 110.0f}, x);
+    engine::RectTransform& rect = TopRect(world, name, panelRect, 470.0f, {395.0f, 110.0f}, x);
     AddBox(rect.gameObject(), kLinkBackground, true);
     auto& button = rect.gameObject().AddComponent<engine::Button>();
     button.onClick.Add([self = engine::Ref<PrivacyPopupModal>(*this), open] {
@@ -193,11 +193,11 @@ void PrivacyPopupModal::Build(const Settings& settings) {
   privacyButton_ = engine::Ref<engine::Button>(
       link("PrivacyPolicyLink", 212.5f, &PrivacyPopupModal::OpenPrivacyPolicy, privacyLabel_));
 
-  engine::RectTransform& cancelRect = TopRect(world, "CancelMessage", panelRect, 705.0f, {kInnerWidth, 90.0f});
+  engine::RectTransform& cancelRect = TopRect(world, "CancelMessage", panelRect, 595.0f, {kInnerWidth, 90.0f});
   cancelText_ = engine::Ref<engine::Text>(AddLabel(cancelRect.gameObject(), 34, kWarning, engine::FontStyle::Normal));
   cancelRect.gameObject().SetActive(false);
 
-  engine::RectTransform& acceptRect = TopRect(world, "AcceptButton", panelRect, 820.0f, {kInnerWidth, 150.0f});
+  engine::RectTransform& acceptRect = TopRect(world, "AcceptButton", panelRect, 700.0f, {kInnerWidth, 150.0f});
   AddBox(acceptRect.gameObject(), kAccent, true);
   auto& accept = acceptRect.gameObject().AddComponent<engine::Button>();
   accept.onClick.Add([self = engine::Ref<PrivacyPopupModal>(*this)] {
