@@ -241,7 +241,8 @@ TEST_P(TheAdvertisingIdentifierStatus, FollowsTheDeviceAndIsStoredUnderItsKey) {
   EXPECT_EQ(controller.GetConsentStatus(kAdId), GetParam().expected);
   EXPECT_EQ(PlayerPrefs::GetInt("consent_status_AdvertisingIdentifier", -1), static_cast<int>(GetParam().expected));
   using Announced = std::vector<std::pair<ConsentType, ConsentStatus>>;
-  EXPECT_EQ(events, GetParam().announced ? Announced{{kAdId, GetParam().expected}} : Announced{});
+  const Announced expected = GetParam().announced ? Announced{{kAdId, GetParam().expected}} : Announced{};
+  EXPECT_EQ(events, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
