@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -33,6 +34,7 @@ struct JudgeCase {
   // Empty: the include is allowed; else a part of the verdict.
   const char* verdict;
 };
+void PrintTo(const JudgeCase& c, std::ostream* os) { *os << c.includer << " -> " << c.included; }
 
 class LayerRuleJudges : public ::testing::TestWithParam<JudgeCase> {};
 
