@@ -4,7 +4,8 @@
 # Layers do not link each other: executables link the whole stack as whole archives, so that
 # implementations that register themselves by name from a static initialiser (TypeRegistry)
 # are never dropped by the linker for being unreferenced. Which layer may include which is a
-# rule of the source tree (see DESIGN.md), checked by review, not by the linker.
+# rule of the source tree (see DESIGN.md), checked by tests/app/layer_rule_test.cpp against
+# tests/support/layer_table.h, not by the linker.
 set(MARUDO_LAYERS "" CACHE INTERNAL "")
 
 function(marudo_layer name)
@@ -37,16 +38,27 @@ function(marudo_link_layers target)
 endfunction()
 
 # One test executable per layer (linking is the slow part on a small machine); every test
-# still shows up in CTest on its own, labelled with its layer.
+# still shows up in CTest on its own, labelled with its layer. ALSO names further test folders
+# built into the same executable (tests/content rides with the game's).
 function(marudo_test_suite layer)
-  cmake_parse_arguments(ARG "" "LABEL" "LAYERS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${layer}/*.cpp)
+  cmake_parse_arguments(ARG "" "LABEL" "LAYERS;ALSO" ${ARGN})
+  set(sources "")
+  foreach(folder ${layer} ${ARG_ALSO})
+    file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+  endforeach()
   if(NOT sources)
     return()
   endif()
   if(NOT ARG_LABEL)
     set(ARG_LABEL ${layer})
   endif()
+  # The process reset of every linked layer above the engine (tests/support/process_state.h).
+  foreach(linked ${ARG_LAYERS})
+    if(EXISTS ${CMAKE_SOURCE_DIR}/tests/support/process_state/${linked}.cpp)
+      list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/support/process_state/${linked}.cpp)
+    endif()
+  endforeach()
   add_executable(${layer}_tests ${sources} ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
   marudo_link_layers(${layer}_tests ${ARG_LAYERS})
   target_link_libraries(${layer}_tests PRIVATE test_support marudo_httplib GTest::gtest GTest::gmock)

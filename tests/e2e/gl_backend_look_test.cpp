@@ -65,7 +65,6 @@ class GlBackendLookTest : public ::testing::Test {
     if (!window_) GTEST_SKIP() << skipReason;
     window_->PumpEvents();
     Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
-    RenderSettings::Reset();
     RenderSettings::ambientLight = Color(0.2f, 0.2f, 0.2f, 1.0f);
     auto backend = std::make_unique<GlRenderBackend>(window_->gl());
     backend_ = backend.get();
@@ -78,8 +77,6 @@ class GlBackendLookTest : public ::testing::Test {
     // GL objects go while the context lives.
     rendering_.reset();
     window_.reset();
-    RenderSettings::Reset();
-    Screen::Reset();
   }
 
   Rgba8Image Draw(int frames = 1) {

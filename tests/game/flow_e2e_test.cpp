@@ -1,6 +1,6 @@
 // The game scene as the content builds it, played end to end with test rounds: start-up,
 // stage assembly, the start touch, clear, fail with retry and skip, and the analytics the
-// flow sends on the way.
+// flow sends on the way. The scene's catalogues have their own tests in tests/content.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,23 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "content/game_content.h"
 #include "content/main_scene.h"
-#include "content/stage_catalog.h"
 #include "content/ui/ui_sprites.h"
 #include "engine/core/debug.h"
-#include "engine/core/layer_mask.h"
 #include "engine/core/time.h"
-#include "engine/physics/physics.h"
 #include "engine/render/render_settings.h"
-#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/rect_transform.h"
-#include "game/flow/curve_manager.h"
 #include "game/flow/data_manager.h"
-#include "game/flow/layer_manager.h"
-#include "game/flow/particle_manager.h"
-#include "game/flow/tutorial_manager.h"
 #include "game/ui/simple_anim.h"
 #include "sdk/luma_sdk.h"
 #include "tests/game/support/game_test_world.h"
@@ -66,92 +56,6 @@ bool OverUi(engine::Vector2 screenPoint) {
   std::vector<engine::RaycastResult> hits;
   engine::EventSystem::current()->RaycastAll(screenPoint, hits);
   return !hits.empty();
-}
-
-TEST(MainSceneFlow, TheSceneHasEveryPlanScreenAndCatalogueTheFlowNeeds) {
-  GameTestWorld game;
-  const content::MainScene& scene = game.scene();
-  game.world().Frame();
-
-  EXPECT_NO_THROW(game.game().ValidateSceneData());
-  for (int i = 0; i < marudo::EnumValueCount(SceneName{}); ++i) {
-    const auto name = static_cast<SceneName>(i);
-    const marudo::ScenePlan* plan = game.game().GetScenePlan(name);
-    ASSERT_NE(plan, nullptr) << marudo::ToString(name);
-    EXPECT_FALSE(plan->cameraPlans.empty()) << marudo::ToString(name);
-  }
-  // The shared scenes hold the scene's own camera and then one per stage, at one index.
-  for (StageName stage : {StageName::Mugungwha, StageName::Dalgona}) {
-    const int index = game.stages().GetStagePlan(stage)->cameraIndexToUse;
-    for (SceneName shared : {SceneName::TapToStart, SceneName::LevelClear, SceneName::Fail}) {
-      EXPECT_LT(index, static_cast<int>(game.game().GetScenePlan(shared)->cameraPlans.size()));
-    }
-  }
-  EXPECT_NE(game.stages().GetStagePlan(StageName::Mugungwha)->cameraIndexToUse,
-            game.stages().GetStagePlan(StageName::Dalgona)->cameraIndexToUse);
-
-  const auto objectsOf = [&](SceneName name) { return game.game().GetScenePlan(name)->sceneObjects; };
-  EXPECT_EQ(objectsOf(SceneName::LevelClear), std::vector{scene.screens.levelClearPanel});
-  EXPECT_EQ(objectsOf(SceneName::Fail), std::vector{scene.screens.failPanel});
-  ASSERT_EQ(objectsOf(SceneName::TapToStart).size(), 2u);
-  EXPECT_EQ(objectsOf(SceneName::TapToStart)[0], scene.screens.tapToStartPanel);
-
-  const marudo::UIManager& ui = *scene.uiManager;
-  EXPECT_TRUE(ui.mainCanvas && ui.blackPanel && ui.admobPanel && ui.panel_boosterRV && ui.moneyText_always &&
-              ui.moneyText_clear && ui.progressBarSet && ui.failGaugeBar && ui.noThanksBtn && ui.countdownText &&
-              ui.skyBox_winterNight && ui.skyBox_ocean);
-  const auto* scaler = ui.mainCanvas->GetComponent<engine::CanvasScaler>();
-  ASSERT_NE(scaler, nullptr);
-  EXPECT_EQ(scaler->referenceResolution, engine::Vector2(1242.0f, 2688.0f));
-  // The banner strip is 200 canvas units tall at the bottom of the screen.
-  EXPECT_FLOAT_EQ(ui.admobPanel->rectTransform()->rect().height, marudo::UIManager::kBannerStripHeight);
-  EXPECT_FLOAT_EQ(ui.admobPanel->rectTransform()->GetScreenRect().y, 0.0f);
-
-  // Every booster offer, each in its own stage.
-  for (const auto& [offer, stage] : std::vector<std::pair<marudo::RVTypeName, StageName>>{
-           {marudo::RVTypeName::BoosterRv_MugungwhaSpeed, StageName::Mugungwha},
-           {marudo::RVTypeName::BoosterRv_HotNeedle, StageName::Dalgona},
-           {marudo::RVTypeName::BoosterRv_SeeTheMarbles, StageName::OddOrEven},
-           {marudo::RVTypeName::BoosterRv_GlassBridgeHint, StageName::GlassBridge},
-           {marudo::RVTypeName::BoosterRv_TugPullingPower, StageName::TugOfWar},
-           {marudo::RVTypeName::BoosterRv_SquidBattlePower, StageName::SquidBattle},
-           {marudo::RVTypeName::BoosterRv_KillAndRunHint, StageName::KillAndRun},
-           {marudo::RVTypeName::BoosterRv_SecretWalking, StageName::SecretWalking}}) {
-    const marudo::BoosterRVPlan* plan = ui.panel_boosterRV->GetBoosterRVPlan(stage);
-    ASSERT_NE(plan, nullptr) << marudo::ToString(stage);
-    EXPECT_EQ(plan->boosterTypeName, offer);
-    EXPECT_TRUE(plan->representSpr);
-  }
-
-  auto* tutorials = marudo::TutorialManager::Instance();
-  for (int i = 0; i < marudo::EnumValueCount(marudo::TutorialTypeName{}); ++i) {
-    const marudo::TutorialPlan* hint = tutorials->GetTutorialPlan(static_cast<marudo::TutorialTypeName>(i));
-    ASSERT_TRUE(hint != nullptr && hint->tutorialImg) << i;
-  }
-  auto* particles = marudo::ParticleManager::Instance();
-  for (int i = 0; i < marudo::EnumValueCount(marudo::ParticleTypeName{}); ++i) {
-    const marudo::ParticlePlan* effect = particles->GetParticle(static_cast<marudo::ParticleTypeName>(i));
-    ASSERT_TRUE(effect != nullptr && effect->particleTemplate) << i;
-  }
-
-  const marudo::CurveManager& curves = *marudo::CurveManager::Instance();
-  for (const engine::AnimationCurve* rising :
-       {&curves.nCurveEaseOut, &curves.easeOutCurv, &curves.easeInCurv, &curves.easeInOutCurv}) {
-    EXPECT_FLOAT_EQ(rising->Evaluate(0.0f), 0.0f);
-    EXPECT_FLOAT_EQ(rising->Evaluate(1.0f), 1.0f);
-  }
-  EXPECT_GT(curves.nCurveEaseOut.Evaluate(0.25f), curves.easeOutCurv.Evaluate(0.25f));
-  EXPECT_LT(curves.easeInCurv.Evaluate(0.25f), 0.25f);
-  EXPECT_FLOAT_EQ(curves.mountainCurv.Evaluate(0.5f), 1.0f);
-  EXPECT_FLOAT_EQ(curves.mountainReverseCurv.Evaluate(0.5f), 0.0f);
-
-  const marudo::LayerManager& layers = *marudo::LayerManager::Instance();
-  EXPECT_EQ(engine::LayerMask::GetMask({"Bottom"}), layers.bottomLayerMask.value);
-  EXPECT_EQ(engine::LayerMask::GetMask({"Participant"}), layers.participantLayerMask.value);
-  EXPECT_EQ(engine::LayerMask::GetMask({"DalgonaPiece"}), layers.dalgonaPieceLayerMask.value);
-  EXPECT_EQ(engine::LayerMask::GetMask({"Debris"}), layers.collidedWithBottomLayer.value);
-  EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(content::kDebrisLayer, content::kBottomLayer));
-  EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(content::kDebrisLayer, content::kParticipantLayer));
 }
 
 TEST(MainSceneFlow, StartFadesToBlackAssemblesTheFirstStageAndWaitsForTheTouch) {
@@ -420,33 +324,6 @@ TEST(MainSceneFlow, TheAnalyticsFileHoldsTheFlowsEventsInOrderWithTheirParameter
   EXPECT_EQ(lines, expected);
   EXPECT_EQ(game.world().log().Messages(engine::LogType::Error), std::vector<std::string>{})
       << "the scene's data is complete for the whole flow";
-}
-
-TEST(GameContent, WithoutRegisteredStagesTheGameRefusesToBuildWithTheFlowsMessage) {
-  const content::StageCatalog::Scope emptyCatalog;
-  const CollisionMatrixGuard collisionMatrix;
-  testsupport::TestWorld world({.frameSeconds = 1.0 / 60, .dataDirectory = true});
-  try {
-    content::BuildGame(world.scene());
-    ADD_FAILURE() << "an empty stage list was accepted";
-  } catch (const marudo::SceneDataError& error) {
-    EXPECT_NE(std::string(error.what()).find("StageManager.stageNameList is empty"), std::string::npos) << error.what();
-  }
-}
-
-TEST(GameContent, TheRegisteredStagesArePlayedInTheDesignersOrder) {
-  const content::StageCatalog::Scope catalog;
-  // Registered out of order; the play order puts the red-light stage first.
-  content::StageCatalog::Register(
-      StageName::Dalgona,
-      TestStageContent({.stageName = StageName::Dalgona, .inGameScene = SceneName::InGame_Dalgona}).build);
-  content::StageCatalog::Register(StageName::Mugungwha, TestStageContent({}).build);
-  GameTestWorld game({.build = content::BuildGame});
-  EXPECT_EQ(game.stages().stageNameList, (std::vector<StageName>{StageName::Mugungwha, StageName::Dalgona}));
-  ASSERT_TRUE(game.PlayTo(true));
-  game.Tap(*game.scene().screens.nextButton);
-  ASSERT_TRUE(game.Settle(SceneName::TapToStart));
-  EXPECT_EQ(game.Round()->stageName, StageName::Dalgona);
 }
 
 }  // namespace

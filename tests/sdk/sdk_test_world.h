@@ -1,7 +1,7 @@
 #pragma once
-// What every SDK test starts from: a test world with a fresh data folder, the desktop
-// plug-ins registered (their records cleared), no rewarded listener and no remembered device
-// facts, so each test sees a first launch on an ordinary desktop.
+// What every SDK test starts from: a test world with a fresh data folder (its reset clears the
+// stand-ins' records, the rewarded listener and the remembered device facts) and the desktop
+// plug-ins registered, so each test sees a first launch on an ordinary desktop.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,30 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/native_plugins.h"
 #include "plugins/desktop_plugins.h"
 #include "plugins/firebase/firebase_analytics.h"
-#include "sdk/analytics/android_utils.h"
-#include "sdk/luma_sdk.h"
 #include "tests/support/test_world.h"
 
 namespace sdktest {
 
 class SdkTest : public ::testing::Test {
  protected:
-  SdkTest() {
-    engine::NativePlugins::Clear();
-    plugins::RegisterDesktopPlugins();
-    analytics().ClearRecorded();
-    Tarnwell::HyperCasual::AndroidUtils::ResetCachedDeviceFacts();
-    Tarnwell::HyperCasual::LumaSDK::SetRewardedListener({});
-  }
-  ~SdkTest() override {
-    Tarnwell::HyperCasual::LumaSDK::SetRewardedListener({});
-    Tarnwell::HyperCasual::AndroidUtils::ResetCachedDeviceFacts();
-    analytics().ClearRecorded();
-    plugins::RegisterDesktopPlugins();
-  }
+  SdkTest() { plugins::RegisterDesktopPlugins(); }
 
   static plugins::FirebaseAnalytics& analytics() { return *plugins::FirebaseAnalytics::Shared(); }
 

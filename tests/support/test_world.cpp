@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/platform/application.h"
 #include "engine/platform/player_prefs.h"
+#include "tests/support/process_state.h"
 
 namespace testsupport {
 namespace {
@@ -23,6 +24,7 @@ std::filesystem::path FreshDirectory() {
 }  // namespace
 
 TestWorld::TestWorld(TestWorldSettings settings) {
+  ProcessState::Reset();
   engine::Random::InitState(settings.seed);
   if (settings.dataDirectory) {
     dataDirectory_ = FreshDirectory();
@@ -47,6 +49,7 @@ TestWorld::~TestWorld() {
     std::error_code ignored;
     std::filesystem::remove_all(dataDirectory_, ignored);
   }
+  ProcessState::Reset();
 }
 
 }  // namespace testsupport

@@ -2,7 +2,9 @@
 // A deterministic engine for tests: a frame loop on a fixed frame time with its scene active,
 // scripted input feeding the input system, a fixed random seed, the engine log captured, and
 // (when asked) a fresh persistent data folder with the preference store opened in it.
-// Destroying the world destroys everything it made and removes the data folder.
+// Making the world and destroying it both reset the process-wide state (process_state.h), so
+// a fixture sets only what it wants different, after the world exists. Destroying the world
+// destroys everything it made and removes the data folder.
 #include <filesystem>
 #include <memory>
 

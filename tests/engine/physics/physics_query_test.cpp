@@ -32,8 +32,6 @@ class QueryTest : public PhysicsTest {
     wall.AddComponent<MeshCollider>().SetSharedMesh(quad);
   }
 
-  ~QueryTest() override { Physics::queriesHitTriggers = true; }
-
   Rigidbody* ballBody = nullptr;
 };
 

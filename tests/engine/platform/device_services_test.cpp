@@ -56,7 +56,6 @@ class DeviceServicesTest : public ::testing::Test {
     SystemServices::Desktop().ClearWindowSize();
   }
   void TearDown() override {
-    Application::SetSystemLocaleForTests("", "");
     SystemServices::Desktop().ClearWindowSize();
     DeviceSettings::Reload();
   }

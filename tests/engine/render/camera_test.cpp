@@ -16,9 +16,6 @@ namespace {
 
 class CameraTest : public ::testing::Test {
  protected:
-  void SetUp() override { Screen::Reset(); }
-  void TearDown() override { Screen::Reset(); }
-
   Camera& MakeCamera(const Vector3& position, const Quaternion& rotation) {
     GameObject& object = world.scene().CreateObject("Camera");
     object.transform().SetPositionAndRotation(position, rotation);

@@ -24,7 +24,6 @@ namespace {
 
 TEST(RenderSystemTest, TheNullBackendCountsWhatIsEnabledAndActiveEveryFrame) {
   testsupport::TestWorld world;
-  RenderSettings::Reset();
   RenderSystem rendering;
   world.loop().AddSystem(&rendering);
   auto& backend = dynamic_cast<NullRenderBackend&>(rendering.backend());
@@ -66,7 +65,6 @@ TEST(RenderSystemTest, TheNullBackendCountsWhatIsEnabledAndActiveEveryFrame) {
   EXPECT_EQ(backend.lastFrame().meshRenderers, 2);
   EXPECT_TRUE(backend.lastFrame().skybox);
   world.loop().RemoveSystem(&rendering);
-  RenderSettings::Reset();
 }
 
 }  // namespace

@@ -18,7 +18,6 @@ class UiFixture : public ::testing::Test {
  protected:
   // 1000 × 2000 pixels with no scaler: one canvas unit is one pixel.
   UiFixture() { engine::Screen::SetSize(1000, 2000); }
-  ~UiFixture() override { engine::Screen::Reset(); }
 
   engine::Canvas& MakeCanvas(const std::string& name, int sortingOrder = 0) {
     engine::GameObject& object = world.scene().CreateObject<engine::RectTransform>(name);

@@ -4,10 +4,7 @@
 #include <utility>
 
 #include "engine/core/scene.h"
-#include "engine/core/time.h"
-#include "engine/platform/native_plugins.h"
 #include "engine/render/camera.h"
-#include "engine/render/render_settings.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -20,8 +17,6 @@
 #include "game/ui/progress_bar_set.h"
 #include "game/ui/simple_gauge_bar.h"
 #include "plugins/desktop_plugins.h"
-#include "sdk/analytics/android_utils.h"
-#include "sdk/luma_sdk.h"
 
 namespace flowtest {
 
@@ -107,19 +102,7 @@ bool Contains(const std::vector<SceneName>& scenes, SceneName scene) {
 
 FlowTest::FlowTest() {
   engine::Screen::SetSize(1000, 2000);
-  engine::RenderSettings::Reset();
-  engine::NativePlugins::Clear();
   plugins::RegisterDesktopPlugins();
-  analytics().ClearRecorded();
-  Tarnwell::HyperCasual::AndroidUtils::ResetCachedDeviceFacts();
-  Tarnwell::HyperCasual::LumaSDK::SetRewardedListener({});
-}
-
-FlowTest::~FlowTest() {
-  Tarnwell::HyperCasual::LumaSDK::SetRewardedListener({});
-  analytics().ClearRecorded();
-  engine::RenderSettings::Reset();
-  engine::Screen::Reset();
 }
 
 void FlowTest::Build(const SceneDataOptions& options) {

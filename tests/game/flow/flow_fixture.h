@@ -103,7 +103,6 @@ struct SceneDataOptions {
 class FlowTest : public ::testing::Test {
  protected:
   FlowTest();
-  ~FlowTest() override;
 
   void Build(const SceneDataOptions& options = {});
 

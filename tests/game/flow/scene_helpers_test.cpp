@@ -148,8 +148,8 @@ TEST(ResolutionManagerTest, CanvasesMatchWidthOnScreensAtLeastAsTallAsTheReferen
   };
   for (const Case c : {Case{1242, 2688, 0.0f}, Case{1000, 2500, 0.0f}, Case{1000, 2000, 1.0f}, Case{2000, 1000, 1.0f}}) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    engine::Screen::SetSize(c.width, c.height);
     testsupport::TestWorld world;
+    engine::Screen::SetSize(c.width, c.height);
     engine::GameObject& canvas = world.scene().CreateObject<engine::RectTransform>("Canvas");
     canvas.AddComponent<engine::Canvas>();
     auto& scaler = canvas.AddComponent<engine::CanvasScaler>();
@@ -159,7 +159,6 @@ TEST(ResolutionManagerTest, CanvasesMatchWidthOnScreensAtLeastAsTallAsTheReferen
     EXPECT_EQ(scaler.matchWidthOrHeight, c.match);
     EXPECT_FLOAT_EQ(resolution.TargetStandardResoultionCoeff(), 2688.0f / 1242.0f);
   }
-  engine::Screen::Reset();
 }
 
 TEST(UAManagerTest, PlayAlwaysRunsInTheRealBuildModeAndKeepsOnlyLivingReplacements) {

@@ -112,7 +112,6 @@ TEST_F(StageManagerTest, TheClearCelebrationIsEightSuccessPulsesAFractionOfASeco
       EXPECT_NEAR(pulses[i].time - pulses[i - 1].time, 0.15, 1.0 / 60.0 + 1e-6);
     }
   }
-  plugins::MMVibrationManager::ClearRecorded();
 }
 
 TEST_F(StageManagerTest, TheTestStageSwitchIsForcedOffWhenTheManagerIsCreated) {

@@ -1,48 +1,17 @@
 #include "tests/game/support/game_test_world.h"
 
-#include "engine/core/time.h"
-#include "engine/physics/physics.h"
-#include "engine/platform/native_plugins.h"
-#include "engine/render/render_settings.h"
-#include "engine/render/screen.h"
 #include "engine/ui/rect_transform.h"
 #include "plugins/desktop_plugins.h"
-#include "sdk/analytics/android_utils.h"
-#include "sdk/luma_sdk.h"
 
 namespace gametest {
 namespace {
 
-constexpr int kLayers = 32;
 // Longer than any fade of the flow (0.6 s) plus a screen's show animation (1/3 s).
 constexpr double kSettleSeconds = 1.0;
 
-void ResetProcessState() {
-  engine::Screen::Reset();
-  engine::RenderSettings::Reset();
-  engine::Time::SetTimeScale(1.0f);
-  GameTestWorld::analytics().ClearRecorded();
-  Tarnwell::HyperCasual::AndroidUtils::ResetCachedDeviceFacts();
-  Tarnwell::HyperCasual::LumaSDK::SetRewardedListener({});
-}
-
 }  // namespace
 
-CollisionMatrixGuard::CollisionMatrixGuard() : ignored_(kLayers, std::vector<bool>(kLayers)) {
-  for (int a = 0; a < kLayers; ++a) {
-    for (int b = 0; b < kLayers; ++b) ignored_[a][b] = engine::Physics::GetIgnoreLayerCollision(a, b);
-  }
-}
-
-CollisionMatrixGuard::~CollisionMatrixGuard() {
-  for (int a = 0; a < kLayers; ++a) {
-    for (int b = 0; b < kLayers; ++b) engine::Physics::IgnoreLayerCollision(a, b, ignored_[a][b]);
-  }
-}
-
 GameTestWorld::GameTestWorld(const GameTestOptions& options) {
-  ResetProcessState();
-  engine::NativePlugins::Clear();
   plugins::RegisterDesktopPlugins();
   world_.loop().AddSystem(&physics_);
 
@@ -56,10 +25,7 @@ GameTestWorld::GameTestWorld(const GameTestOptions& options) {
   main_.adManager->SetSdkCalls(sdk_);
 }
 
-GameTestWorld::~GameTestWorld() {
-  world_.loop().RemoveSystem(&physics_);
-  ResetProcessState();
-}
+GameTestWorld::~GameTestWorld() { world_.loop().RemoveSystem(&physics_); }
 
 TestRound* GameTestWorld::Round() const { return stages().GetRound<TestRound>(stages().nowStageName); }
 

@@ -24,19 +24,6 @@
 
 namespace gametest {
 
-// Gives the process-wide collision matrix back as it was: the scene sets its own, and other
-// suites of this executable expect the default one.
-class CollisionMatrixGuard {
- public:
-  CollisionMatrixGuard();
-  ~CollisionMatrixGuard();
-  CollisionMatrixGuard(const CollisionMatrixGuard&) = delete;
-  CollisionMatrixGuard& operator=(const CollisionMatrixGuard&) = delete;
-
- private:
-  std::vector<std::vector<bool>> ignored_;
-};
-
 struct GameTestOptions {
   // Mugungwha starts on the press, Dalgona on the release, in that play order.
   std::vector<TestStageSettings> stages{{.stageName = marudo::StageName::Mugungwha,
@@ -87,7 +74,6 @@ class GameTestWorld {
   std::filesystem::path AnalyticsFile() const;
 
  private:
-  CollisionMatrixGuard collisionMatrix_;
   testsupport::TestWorld world_{{.frameSeconds = 1.0 / 60, .dataDirectory = true}};
   engine::PhysicsWorld physics_;
   std::shared_ptr<RecordingAdSdk> sdk_ = std::make_shared<RecordingAdSdk>();

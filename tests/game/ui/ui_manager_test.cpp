@@ -224,7 +224,6 @@ TEST_F(UIManagerTest, SkyBoxFollowsTheStageSkyAndIgnoresUnknownValues) {
   EXPECT_EQ(engine::RenderSettings::skybox, ui->skyBox_winterNight);
   ui->ChangeSkyBox(static_cast<SkyBoxTypeName>(7));
   EXPECT_EQ(engine::RenderSettings::skybox, ui->skyBox_winterNight);
-  engine::RenderSettings::Reset();
 }
 
 TEST_F(UIManagerTest, KeepsTheBannerStripClearWhenTheSceneStarts) {

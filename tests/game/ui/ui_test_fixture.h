@@ -29,7 +29,6 @@ class GameUiTest : public ::testing::Test {
     canvas = &root.AddComponent<engine::Canvas>();
     canvas->Refresh();
   }
-  ~GameUiTest() override { engine::Screen::Reset(); }
 
   // Pointer presses reach UI handlers only with an event system and its input module.
   void AddEventSystem() {

@@ -12,12 +12,6 @@ namespace {
 
 class MMVibrationManagerTest : public ::testing::Test {
  protected:
-  MMVibrationManagerTest() { MMVibrationManager::ClearRecorded(); }
-  ~MMVibrationManagerTest() override {
-    MMVibrationManager::SetHapticsActive(true);
-    MMVibrationManager::ClearRecorded();
-  }
-
   testsupport::TestWorld world{{.frameSeconds = 0.05}};
 };
 

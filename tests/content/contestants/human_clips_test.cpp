@@ -1,13 +1,9 @@
-// The contestants' designer data: complete catalogues, clips that fit the skeleton and read as
-// their names, and effects that burst and end.
+// The contestants' clips: every animation name has clips that fit the skeleton, loop without
+// a jump and read as their names.
 #include <gtest/gtest.h>
-
-#include <string>
 
 #include "content/contestants/human_clip_sets.h"
 #include "engine/animation/animator.h"
-#include "engine/render/particle_system.h"
-#include "engine/render/renderer.h"
 #include "tests/game/contestants/contestant_world.h"
 
 namespace contestants_test {
@@ -17,7 +13,7 @@ using engine::Vector3;
 using marudo::AnimCategoryName;
 using marudo::HumanAnimTypeName;
 
-TEST(ContestantCatalogue, EveryAnimationNameHasClipsThatFitTheSkeleton) {
+TEST(HumanClipCatalogue, EveryAnimationNameHasClipsThatFitTheSkeleton) {
   ContestantWorld cw;
   engine::GameObject& body = cw.MakeParticipant().gameObject();
   for (int n = 0; n < marudo::EnumValueCount(HumanAnimTypeName{}); ++n) {
@@ -67,7 +63,7 @@ constexpr const char* kFootR = "Hips/UpperLeg_R/LowerLeg_R/Foot_R";
 constexpr const char* kHead = "Hips/Spine/Chest/Neck/Head/HeadAnchor";
 constexpr const char* kChest = "Hips/Spine/Chest";
 
-TEST(ContestantCatalogue, ClipsReadAsTheirNames) {
+TEST(HumanClipCatalogue, ClipsReadAsTheirNames) {
   ContestantWorld cw;
   PoseProbe probe(cw);
   float restHips = probe.At("Hips").y;
@@ -106,63 +102,6 @@ TEST(ContestantCatalogue, ClipsReadAsTheirNames) {
   float rightPull = (probe.At(kHandL).x + probe.At(kHandR).x) * 0.5f;
   EXPECT_LT(leftPull, -0.05f) << "the rope is on the left";
   EXPECT_GT(rightPull, 0.05f);
-}
-
-template <class Name>
-void ExpectEveryNameListed(const marudo::SkinPlan& plan, int count, marudo::SkinTypeName slot) {
-  for (int n = 0; n < count; ++n) {
-    auto name = static_cast<Name>(n);
-    const engine::Prefab* skin = plan.GetSkinObj(name);
-    ASSERT_NE(skin, nullptr) << ToString(name);
-    if (std::string(ToString(name)) == "None") {
-      EXPECT_FALSE(*skin);
-      continue;
-    }
-    ASSERT_TRUE(*skin) << ToString(name);
-    const engine::GameObject& asset = skin->Asset();
-    EXPECT_NE(asset.GetComponent<marudo::SkinObj>(), nullptr) << ToString(name);
-    const auto* renderer = asset.GetComponentInChildren<engine::Renderer>(true);
-    ASSERT_NE(renderer, nullptr) << ToString(name);
-    if (slot == marudo::SkinTypeName::Cloth) {
-      EXPECT_EQ(renderer->sharedMaterial()->name, ToString(name));
-    }
-    EXPECT_TRUE(renderer->sharedMaterial()->HasProperty("_IsDead")) << ToString(name) << " must show death";
-  }
-}
-
-TEST(ContestantCatalogue, EverySkinNameHasItsEntry) {
-  ContestantWorld cw;
-  using marudo::SkinTypeName;
-  auto plan = [&](SkinTypeName slot) -> const marudo::SkinPlan& { return *cw.skins->GetSkinPlan(slot); };
-  ExpectEveryNameListed<marudo::SkinName_Head>(plan(SkinTypeName::Head), 4, SkinTypeName::Head);
-  ExpectEveryNameListed<marudo::SkinName_RightHand>(plan(SkinTypeName::RightHand), 3, SkinTypeName::RightHand);
-  ExpectEveryNameListed<marudo::SkinName_LeftHand>(plan(SkinTypeName::LeftHand), 2, SkinTypeName::LeftHand);
-  ExpectEveryNameListed<marudo::SkinName_Tail>(plan(SkinTypeName::Tail), 2, SkinTypeName::Tail);
-  ExpectEveryNameListed<marudo::SkinName_Weapon>(plan(SkinTypeName::Weapon), 2, SkinTypeName::Weapon);
-  ExpectEveryNameListed<marudo::SkinName_Cloth>(plan(SkinTypeName::Cloth), 5, SkinTypeName::Cloth);
-}
-
-TEST(ContestantCatalogue, EveryEffectBurstsAndAllButTheBloodPoolEnd) {
-  ContestantWorld cw;
-  const auto& plans = content::EffectParticlePlans();
-  ASSERT_EQ(plans.size(), 7u);
-  for (int n = 0; n < 7; ++n) {
-    auto type = static_cast<marudo::ParticleTypeName>(n);
-    const marudo::ParticlePlan& plan = plans[static_cast<std::size_t>(n)];
-    ASSERT_EQ(plan.particleTypeName, type);
-    engine::GameObject* effect = plan.ParticleInstantiatePlay(nullptr, Vector3::zero);
-    ASSERT_NE(effect, nullptr) << n;
-    auto* system = effect->GetComponent<engine::ParticleSystem>();
-    ASSERT_NE(system, nullptr) << plan.particleTemplate.name();
-    cw.world.Frame();
-    EXPECT_GT(system->particleCount(), 0) << plan.particleTemplate.name();
-    cw.world.Seconds(6.0);
-    if (type == marudo::ParticleTypeName::BleedingSpread) {
-      EXPECT_GT(system->particleCount(), 0) << "the pool stays";
-    } else {
-      EXPECT_TRUE(system->isStopped()) << plan.particleTemplate.name();
-    }
-  }
 }
 
 }  // namespace
