@@ -1,16 +1,16 @@
 #include "plugins/desktop_plugins.h"
 
-#include "engine/platform/native_firebase_analytics.h"
-#include "engine/platform/native_plugins.h"
-#include "engine/platform/native_utilities.h"
+#include "engine/platform/native/native_plugins.h"
+#include "plugins/api/native_firebase_analytics.h"
+#include "plugins/api/native_utilities.h"
 #include "plugins/firebase/firebase_analytics.h"
 #include "plugins/utilities/native_utilities.h"
 
 namespace plugins {
 
 void RegisterDesktopPlugins() {
-  engine::NativePlugins::Register<engine::INativeFirebaseAnalytics>(FirebaseAnalytics::Shared());
-  engine::NativePlugins::Register<engine::INativeUtilities>(NativeUtilities::Shared());
+  engine::NativePlugins::Register<INativeFirebaseAnalytics>(FirebaseAnalytics::Shared());
+  engine::NativePlugins::Register<INativeUtilities>(NativeUtilities::Shared());
 }
 
 }  // namespace plugins

@@ -9,8 +9,8 @@
 
 #include "engine/core/color.h"
 #include "engine/core/component.h"
-#include "engine/render/font.h"
-#include "engine/render/text_anchor.h"
+#include "engine/render/text/font.h"
+#include "engine/render/text/text_anchor.h"
 
 namespace engine {
 

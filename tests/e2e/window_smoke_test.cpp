@@ -11,11 +11,11 @@
 
 #include <stb/stb_image.h>
 
+#include "engine/gfx/window/sdl_input_source.h"
+#include "engine/gfx/window/sdl_window.h"
 #include "engine/input/input_system.h"
-#include "engine/render/window/gl_smoke_scene.h"
-#include "engine/render/window/sdl_input_source.h"
-#include "engine/render/window/sdl_window.h"
 #include "tests/e2e/test_window.h"
+#include "tests/support/gl_smoke_scene.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/native_plugins.h"
+#include "engine/platform/native/native_plugins.h"
 #include "plugins/desktop_plugins.h"
 #include "plugins/firebase/firebase_analytics.h"
 #include "sdk/analytics/android_utils.h"

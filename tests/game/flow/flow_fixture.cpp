@@ -5,7 +5,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/platform/native_plugins.h"
+#include "engine/platform/native/native_plugins.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/screen.h"
