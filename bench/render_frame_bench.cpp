@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "content/looks/game_shaders.h"
 #include "engine/core/engine_loop.h"
 #include "engine/core/frame_clock.h"
 #include "engine/core/game_object.h"
@@ -65,6 +66,8 @@ Text& AddLabel(Scene& scene, Transform& parent, const std::string& text, int siz
 }
 
 void BuildCrowd(Scene& scene) {
+  // The bodies draw with the game's body shader, dead ones included.
+  content::RegisterGameLooks();
   RenderSettings::Reset();
   RenderSettings::skybox = std::make_shared<Material>("Skybox/Procedural");
   RenderSettings::shadowDistance = 50.0f;

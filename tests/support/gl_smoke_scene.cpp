@@ -3,8 +3,10 @@
 #include <stdexcept>
 #include <string>
 
-namespace engine {
+namespace testsupport {
 namespace {
+
+using engine::GlApi;
 
 constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 corner;
@@ -99,4 +101,4 @@ void GlSmokeScene::Draw(int drawableWidth, int drawableHeight) const {
   gl_.UseProgram(0);
 }
 
-}  // namespace engine
+}  // namespace testsupport

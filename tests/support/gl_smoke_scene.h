@@ -1,7 +1,7 @@
 #pragma once
 // The smallest picture that proves a GL context works end to end: a clear colour and one
 // flat-coloured rectangle drawn by a compiled shader program, ready to be read back. Used by
-// the window test and as a stand-in scene for screenshots.
+// the window tests.
 //
 // Needs the context current on the calling thread for its whole lifetime (GL objects are
 // made in the constructor and deleted in the destructor).
@@ -9,12 +9,12 @@
 #include "engine/core/rect.h"
 #include "engine/gfx/gl/gl_api.h"
 
-namespace engine {
+namespace testsupport {
 
 class GlSmokeScene {
  public:
   // Throws std::runtime_error with the driver's log when the shader does not build.
-  explicit GlSmokeScene(const GlApi& gl);
+  explicit GlSmokeScene(const engine::GlApi& gl);
   ~GlSmokeScene();
   GlSmokeScene(const GlSmokeScene&) = delete;
   GlSmokeScene& operator=(const GlSmokeScene&) = delete;
@@ -22,13 +22,13 @@ class GlSmokeScene {
   // Draws into the default framebuffer, viewport covering the whole drawable.
   void Draw(int drawableWidth, int drawableHeight) const;
 
-  Color clearColor = Color(0.1f, 0.2f, 0.4f, 1.0f);
-  Color quadColor = Color(1.0f, 0.8f, 0.0f, 1.0f);
+  engine::Color clearColor = engine::Color(0.1f, 0.2f, 0.4f, 1.0f);
+  engine::Color quadColor = engine::Color(1.0f, 0.8f, 0.0f, 1.0f);
   // Fractions of the drawable, origin at the bottom-left as for screen positions.
-  Rect quadRect = Rect(0.25f, 0.25f, 0.5f, 0.5f);
+  engine::Rect quadRect = engine::Rect(0.25f, 0.25f, 0.5f, 0.5f);
 
  private:
-  const GlApi& gl_;
+  const engine::GlApi& gl_;
   GLuint program_ = 0;
   GLuint vertexArray_ = 0;
   GLuint vertexBuffer_ = 0;
@@ -36,4 +36,4 @@ class GlSmokeScene {
   GLint colorLocation_ = -1;
 };
 
-}  // namespace engine
+}  // namespace testsupport

@@ -31,19 +31,12 @@ struct CommonUniform {
 };
 
 // Properties the built-in programs read, with what a material that lacks one is drawn with.
+// Any other shader's properties come from its declaration (Shader::Declare).
 const CommonUniform kCommonUniforms[] = {
     {"_Color", MaterialPropertyType::Color, Vector4(1, 1, 1, 1)},
     {"_MainTex", MaterialPropertyType::Texture, Vector4()},
     {"_EmissionColor", MaterialPropertyType::Color, Vector4(0, 0, 0, 0)},
     {"_Glossiness", MaterialPropertyType::Float, Vector4(0.3f, 0, 0, 0)},
-    {"_IsDead", MaterialPropertyType::Float, Vector4()},
-    {"_PowerUpEffect", MaterialPropertyType::Float, Vector4()},
-    {"_DarkColor", MaterialPropertyType::Color, Vector4(0, 0, 0, 1)},
-    {"_IsCrack", MaterialPropertyType::Float, Vector4()},
-    {"_SeeTheGlass", MaterialPropertyType::Float, Vector4()},
-    {"_Alpha", MaterialPropertyType::Float, Vector4(1, 0, 0, 0)},
-    {"_Rotate", MaterialPropertyType::Float, Vector4()},
-    {"_HotNeedlePerone", MaterialPropertyType::Float, Vector4()},
 };
 
 MaterialPropertyType FromShaderType(ShaderPropertyType type) {

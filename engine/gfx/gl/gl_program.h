@@ -1,7 +1,7 @@
 #pragma once
 // One linked GLSL program and what the renderer sets on it: the per-object uniforms at fixed
 // names, and the material's values. Material values reach the shader by property name: a
-// uniform named like the property ("_Color", "_IsDead", a sampler "_MainTex" with its
+// uniform named like the property ("_Color", "_Glossiness", a sampler "_MainTex" with its
 // "_MainTex_ST" scale and offset) receives the material's value, or the shader's declared
 // default when the material lacks it, so a flag set by game code shows at once and a
 // material without it never inherits the previous material's value.
@@ -18,6 +18,7 @@
 
 #include "engine/core/vector4.h"
 #include "engine/gfx/gl/gl_api.h"
+#include "engine/gfx/gl/gl_cull.h"
 #include "engine/gfx/gl/gl_state_cache.h"
 #include "engine/render/material.h"
 

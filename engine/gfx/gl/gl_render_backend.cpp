@@ -141,6 +141,7 @@ void GlRenderBackend::Render(Scene& scene) {
   stats_ = GlFrameStats{};
   // Between frames the window (read-back, swap) and others may have touched GL.
   state_.Invalidate();
+  shaders_->ReadRegistry();
   shaders_->ForgetAll();
   textures_.ClearRenderTargets();
   time_ = Time::unscaledTime();

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/debug.h"
+#include "engine/gfx/gl/gl_shader_registry.h"
 #include "engine/gfx/gl/gl_shader_sources.h"
 
 namespace engine {
@@ -90,23 +91,30 @@ GlShaderLibrary::GlShaderLibrary(const GlApi& gl, GlStateCache& state) : gl_(gl)
   skybox_ = BuildOrThrow(gl, state, "Hidden/Skybox",
                          std::string(kVersion) + std::string(glsl::kFrameBlock) + std::string(glsl::kSkyboxVertex),
                          std::string(kVersion) + std::string(glsl::kSkyboxFragment));
-  const std::string surface(glsl::kSurfaceVertex);
-  Register("Standard", {surface, std::string(glsl::kStandardFragment), GlCull::Back});
-  Register("Glass", {surface, std::string(glsl::kGlassFragment), GlCull::Back});
-  Register("Cone", {surface, std::string(glsl::kConeFragment), GlCull::None});
-  Register("Needle", {surface, std::string(glsl::kNeedleFragment), GlCull::Back});
-  Register("Unlit", {surface, std::string(glsl::kUnlitFragment), GlCull::Back});
+  Register("Standard", GlShaderSource::StandardSurface(glsl::kStandardFinish));
+  Register("Unlit", {{}, std::string(glsl::kUnlitFragment), GlCull::Back});
+  ReadRegistry();
 }
 
 GlShaderLibrary::~GlShaderLibrary() = default;
 
 bool GlShaderLibrary::Register(const std::string& name, const GlShaderSource& source) {
-  std::unique_ptr<GlShader> shader(new GlShader(*this, name, source));
+  GlShaderSource complete = source;
+  if (complete.vertex.empty()) complete.vertex = glsl::kSurfaceVertex;
+  std::unique_ptr<GlShader> shader(new GlShader(*this, name, std::move(complete)));
   GlShader& registered = *shader;
   shaders_[name] = std::move(shader);
   resolved_.clear();
   registered.Program({});
   return !registered.failed();
+}
+
+void GlShaderLibrary::ReadRegistry() {
+  if (registryGeneration_ == GlShaderRegistry::generation()) return;
+  for (const GlShaderRegistry::Registration& registration : GlShaderRegistry::Since(registryGeneration_)) {
+    Register(registration.name, registration.source);
+  }
+  registryGeneration_ = GlShaderRegistry::generation();
 }
 
 void GlShaderLibrary::ReportFailure(GlShader& shader, const std::string& error) {
@@ -139,11 +147,7 @@ GlShader& GlShaderLibrary::ForShader(std::string_view shaderName) {
   GlShader* shader = Find(shaderName);
   if (shader == nullptr) {
     const std::string_view last = LastPart(shaderName);
-    if (last == "Body") {
-      shader = Find("Standard");
-    } else if (last != shaderName) {
-      shader = Find(last);
-    }
+    if (last != shaderName) shader = Find(last);
   }
   if (shader == nullptr) {
     const bool unlit = StartsWith(shaderName, "Unlit/") || StartsWith(shaderName, "UI/") ||

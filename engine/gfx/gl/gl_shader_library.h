@@ -2,26 +2,24 @@
 // The programs materials are drawn with, and the rule that picks one for a material's shader
 // name.
 //
-// Built in: "Standard" (lit: directional light, ambient, shadows; "_IsDead" darkens the body,
-// "_PowerUpEffect" adds a glowing rim), "Glass" ("_DarkColor" at grazing angles, faint cracks
-// with "_IsCrack", a glow on "_SeeTheGlass"), "Cone" (a light beam: "_Alpha", bands turned by
-// "_Rotate"), "Needle" (steel that glows with "_HotNeedlePerone") and "Unlit" (colour times
-// texture times vertex colour: UI, sprites, text, particles). Names map to them as follows:
-// the exact name first; then by the last path part ("Game/Glass" draws as "Glass", "Body" as
-// "Standard"); names under "Unlit/", "UI/", "Sprites/", "GUI/", "Particles/" and
-// "Legacy Shaders/Particles/" draw unlit; anything else draws lit as "Standard".
+// Built in: "Standard" (lit: directional light, ambient, shadows, a soft highlight, emission)
+// and "Unlit" (colour times texture times vertex colour: UI, sprites, text, particles). Content
+// adds its own by name (GlShaderRegistry); they are read when the library is made and at the
+// start of every frame. Names map to shaders as follows: the
+// exact name first; then by the last path part ("Game/Glass" draws as "Glass"); names under
+// "Unlit/", "UI/", "Sprites/", "GUI/", "Particles/" and "Legacy Shaders/Particles/" draw
+// unlit; anything else draws lit as "Standard".
 //
 // Each shader is compiled in variants, on first use: rigid or skinned, and without, with hard
 // or with soft shadows (the macros MARUDO_SKINNED 0/1 and MARUDO_SHADOWS 0/1/2). A software
 // rasteriser runs both sides of every branch, so work a draw does not need must be left out
 // at compile time rather than skipped by a uniform.
 //
-// Register() adds or replaces a shader (content's own shaders, tests). Its sources are GLSL
-// 330 bodies without the #version line: the library prepends the variant macros and the
-// shared preludes (see gl_shader_sources.h), so a shader reads the same inputs as the
-// built-in ones. A shader that does not compile or link draws with the magenta fallback, with
-// one logged error naming it and the driver's message.
+// Register() adds or replaces a shader in this library only (tests). A shader that does not
+// compile or link draws with the magenta fallback, with one logged error naming it and the
+// driver's message.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,15 +27,10 @@
 
 #include "engine/gfx/gl/gl_api.h"
 #include "engine/gfx/gl/gl_program.h"
+#include "engine/gfx/gl/gl_shader_source.h"
 #include "engine/gfx/gl/gl_state_cache.h"
 
 namespace engine {
-
-struct GlShaderSource {
-  std::string vertex;    // body after the vertex prelude; must write gl_Position
-  std::string fragment;  // body after the fragment prelude
-  GlCull cull = GlCull::Back;
-};
 
 // The compile-time switches of a draw.
 struct GlVariant {
@@ -85,7 +78,12 @@ class GlShaderLibrary {
   GlShaderLibrary& operator=(const GlShaderLibrary&) = delete;
 
   // Builds the plain variant at once; false (logged, the name draws magenta) when it fails.
+  // An empty vertex stage is the surface vertex stage.
   bool Register(const std::string& name, const GlShaderSource& source);
+
+  // Registers what GlShaderRegistry gained since the last read. The backend calls it at the
+  // start of a frame, never within one: replacing a shader frees its programs.
+  void ReadRegistry();
 
   // The shader for a material's shader name (see the rules above).
   GlShader& ForShader(std::string_view shaderName);
@@ -113,6 +111,7 @@ class GlShaderLibrary {
   std::unordered_map<std::string, std::unique_ptr<GlShader>> shaders_;
   // Shader names already resolved, so a frame does not repeat the string rules per draw.
   std::unordered_map<std::string, GlShader*> resolved_;
+  std::uint64_t registryGeneration_ = 0;  // of GlShaderRegistry, last read
 };
 
 }  // namespace engine

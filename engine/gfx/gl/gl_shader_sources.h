@@ -20,10 +20,11 @@ extern const std::string_view kFragmentPrelude;
 // and the mesh-space position on.
 extern const std::string_view kSurfaceVertex;
 
+// The lit surface; it calls FinishSurface(color, normal, toCamera) on its lit colour, which
+// a shader of its family defines after it (GlShaderSource::StandardSurface).
 extern const std::string_view kStandardFragment;
-extern const std::string_view kGlassFragment;
-extern const std::string_view kConeFragment;
-extern const std::string_view kNeedleFragment;
+// "Standard" itself finishes with the lit colour unchanged.
+extern const std::string_view kStandardFinish;
 extern const std::string_view kUnlitFragment;
 // Flat magenta: what a shader that does not build, or a missing material, draws with.
 extern const std::string_view kFallbackFragment;

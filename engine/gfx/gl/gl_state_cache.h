@@ -8,10 +8,9 @@
 #include <array>
 
 #include "engine/gfx/gl/gl_api.h"
+#include "engine/gfx/gl/gl_cull.h"
 
 namespace engine {
-
-enum class GlCull { None, Back, Front };
 
 class GlStateCache {
  public:
