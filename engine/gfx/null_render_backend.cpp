@@ -11,7 +11,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/text/text_mesh.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {

@@ -22,7 +22,7 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text/font.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/text/text_mesh.h"
 #include "engine/render/transform_bounds.h"
 
 namespace engine {
