@@ -13,20 +13,12 @@
 namespace content {
 namespace {
 
+using engine::ColorProperty;
+using engine::FloatProperty;
+using engine::IntProperty;
 using engine::ShaderProperty;
-using engine::ShaderPropertyType;
+using engine::TextureProperty;
 using engine::Vector4;
-
-ShaderProperty ColorProperty(std::string name, Vector4 value) {
-  return ShaderProperty{std::move(name), ShaderPropertyType::Color, value, 0.0f};
-}
-ShaderProperty FloatProperty(std::string name, float value) {
-  return ShaderProperty{std::move(name), ShaderPropertyType::Float, {}, value};
-}
-ShaderProperty IntProperty(std::string name, int value) {
-  return ShaderProperty{std::move(name), ShaderPropertyType::Int, {}, static_cast<float>(value)};
-}
-ShaderProperty TextureProperty(std::string name) { return ShaderProperty{std::move(name), ShaderPropertyType::Texture, {}, 0.0f}; }
 
 // What the standard surface does with a body's flags. Flags blend rather than branch: a
 // software rasteriser runs both sides of a branch anyway.

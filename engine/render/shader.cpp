@@ -6,14 +6,6 @@
 namespace engine {
 namespace {
 
-ShaderProperty ColorProperty(std::string name, Vector4 value) {
-  return ShaderProperty{std::move(name), ShaderPropertyType::Color, value, 0.0f};
-}
-ShaderProperty FloatProperty(std::string name, float value) {
-  return ShaderProperty{std::move(name), ShaderPropertyType::Float, {}, value};
-}
-ShaderProperty TextureProperty(std::string name) { return ShaderProperty{std::move(name), ShaderPropertyType::Texture, {}, 0.0f}; }
-
 // The built-in shaders every backend knows how to draw; content adds its own.
 std::map<std::string, std::shared_ptr<const Shader>, std::less<>> BuiltIns() {
   const Vector4 white(1.0f, 1.0f, 1.0f, 1.0f);
@@ -50,6 +42,17 @@ std::map<std::string, std::shared_ptr<const Shader>, std::less<>>& Catalogue() {
 }
 
 }  // namespace
+
+ShaderProperty ColorProperty(std::string name, Vector4 value) {
+  return ShaderProperty{std::move(name), ShaderPropertyType::Color, value, 0.0f};
+}
+ShaderProperty FloatProperty(std::string name, float value) {
+  return ShaderProperty{std::move(name), ShaderPropertyType::Float, {}, value};
+}
+ShaderProperty IntProperty(std::string name, int value) {
+  return ShaderProperty{std::move(name), ShaderPropertyType::Int, {}, static_cast<float>(value)};
+}
+ShaderProperty TextureProperty(std::string name) { return ShaderProperty{std::move(name), ShaderPropertyType::Texture, {}, 0.0f}; }
 
 const ShaderProperty* Shader::FindProperty(std::string_view propertyName) const {
   auto it = std::find_if(properties.begin(), properties.end(),

@@ -27,6 +27,12 @@ struct ShaderProperty {
   float defaultFloat = 0.0f;
 };
 
+// Declarations read best as a list of these.
+ShaderProperty ColorProperty(std::string name, Vector4 value);
+ShaderProperty FloatProperty(std::string name, float value);
+ShaderProperty IntProperty(std::string name, int value);
+ShaderProperty TextureProperty(std::string name);
+
 // Render queue values of the original engine.
 namespace RenderQueue {
 inline constexpr int Background = 1000;

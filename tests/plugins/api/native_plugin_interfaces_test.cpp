@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/native/native_bundle.h"
@@ -36,15 +37,6 @@ class RecordingAnalytics final : public INativeFirebaseAnalytics {
   std::vector<std::string> calls;
 };
 
-bool LogHas(const testsupport::LogCapture& log, const std::vector<std::string>& parts) {
-  for (const std::string& message : log.Messages(LogType::Error)) {
-    bool all = true;
-    for (const std::string& part : parts) all = all && message.find(part) != std::string::npos;
-    if (all) return true;
-  }
-  return false;
-}
-
 class NativePluginInterfacesTest : public ::testing::Test {
  protected:
   void SetUp() override { NativePlugins::Clear(); }
@@ -74,9 +66,17 @@ TEST_F(NativePluginInterfacesTest, ACallToAnUnregisteredPlugInNamesItsJavaClass)
                 return plugin.getRemoteConfigs();
               }).empty());
 
-  EXPECT_TRUE(LogHas(log, {"com.tarnwell.sdk.firebase.core.Analytics", "getAppInstanceId"}));
-  EXPECT_TRUE(LogHas(log, {"com.tarnwell.sdk.utils.NativeUtilities", "isGooglePlayServicesAvailable"}));
-  EXPECT_TRUE(LogHas(log, {"com.tarnwell.sdk.firebaseremoteconfig.NativeFirebaseRemoteConfig", "getRemoteConfigs"}));
+  // One error per call, in call order, each naming the Java class and the method.
+  const std::vector<std::string> errors = log.Messages(LogType::Error);
+  ASSERT_EQ(errors.size(), 3u);
+  const std::vector<std::pair<std::string, std::string>> named = {
+      {"com.tarnwell.sdk.firebase.core.Analytics", "'getAppInstanceId'"},
+      {"com.tarnwell.sdk.utils.NativeUtilities", "'isGooglePlayServicesAvailable'"},
+      {"com.tarnwell.sdk.firebaseremoteconfig.NativeFirebaseRemoteConfig", "'getRemoteConfigs'"}};
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    EXPECT_NE(errors[i].find("'" + named[i].first + "'"), std::string::npos) << errors[i];
+    EXPECT_NE(errors[i].find(named[i].second), std::string::npos) << errors[i];
+  }
 }
 
 }  // namespace
