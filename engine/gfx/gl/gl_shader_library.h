@@ -5,10 +5,12 @@
 // Built in: "Standard" (lit: directional light, ambient, shadows, a soft highlight, emission)
 // and "Unlit" (colour times texture times vertex colour: UI, sprites, text, particles). Content
 // adds its own by name (GlShaderRegistry); they are read when the library is made and at the
-// start of every frame. Names map to shaders as follows: the
-// exact name first; then by the last path part ("Game/Glass" draws as "Glass"); names under
-// "Unlit/", "UI/", "Sprites/", "GUI/", "Particles/" and "Legacy Shaders/Particles/" draw
-// unlit; anything else draws lit as "Standard".
+// start of every frame.
+//
+// Names map to shaders as follows: the exact name first; then by the last path part
+// ("Game/Glass" draws as a registered "Glass"); names under "Unlit/", "UI/", "Sprites/",
+// "GUI/", "Particles/" and "Legacy Shaders/Particles/" draw unlit; anything else draws lit as
+// "Standard".
 //
 // Each shader is compiled in variants, on first use: rigid or skinned, and without, with hard
 // or with soft shadows (the macros MARUDO_SKINNED 0/1 and MARUDO_SHADOWS 0/1/2). A software

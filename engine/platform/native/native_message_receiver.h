@@ -6,10 +6,10 @@
 // SDK components that answer the plug-ins derive from it and register their callbacks once,
 // in their constructor or Awake, so each callback reads as the method it forwards to:
 //
-//   class FirebaseManager : public NativeMessageReceiver {
+//   class InstallIdListener : public NativeMessageReceiver {
 //    public:
-//     FirebaseManager() { Register("AppInstanceIdReceived", *this, &FirebaseManager::AppInstanceIdReceived); }
-//     void AppInstanceIdReceived(const std::string& value);
+//     InstallIdListener() { Register("InstallIdReceived", *this, &InstallIdListener::InstallIdReceived); }
+//     void InstallIdReceived(const std::string& value);
 //   };
 //
 // A component that cannot derive from it registers on a receiver of its object instead
