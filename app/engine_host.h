@@ -5,14 +5,14 @@
 #include <memory>
 
 #include "engine/core/engine_loop.h"
+#include "engine/gfx/render_backend.h"
+#include "engine/gfx/render_system.h"
 #include "engine/input/input_frame_step.h"
 #include "engine/input/input_source.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/physics/physics_world.h"
-#include "engine/platform/http_system.h"
-#include "engine/render/render_backend.h"
-#include "engine/render/render_system.h"
+#include "engine/platform/http/http_system.h"
 
 namespace app {
 

@@ -19,8 +19,8 @@
 
 #include "engine/core/engine_loop.h"
 #include "engine/core/frame_clock.h"
-#include "engine/platform/http.h"
-#include "engine/platform/http_system.h"
+#include "engine/platform/http/http.h"
+#include "engine/platform/http/http_system.h"
 
 namespace {
 

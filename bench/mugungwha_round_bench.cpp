@@ -29,7 +29,7 @@
 #include "engine/input/scripted_input_source.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/application.h"
-#include "engine/platform/native_plugins.h"
+#include "engine/platform/native/native_plugins.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/render/screen.h"
 #include "game/rounds/mugungwha/mugungwha_round.h"

@@ -10,26 +10,27 @@
 #include <memory>
 #include <string>
 
+#include "content/looks/game_shaders.h"
 #include "engine/core/engine_loop.h"
 #include "engine/core/frame_clock.h"
 #include "engine/core/game_object.h"
 #include "engine/core/quaternion.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/gfx/gl/gl_render_backend.h"
+#include "engine/gfx/null_render_backend.h"
+#include "engine/gfx/render_system.h"
+#include "engine/gfx/window/sdl_window.h"
 #include "engine/render/camera.h"
-#include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/null_render_backend.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/particle_system_renderer.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/render_system.h"
 #include "engine/render/screen.h"
-#include "engine/render/window/sdl_window.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
@@ -65,6 +66,8 @@ Text& AddLabel(Scene& scene, Transform& parent, const std::string& text, int siz
 }
 
 void BuildCrowd(Scene& scene) {
+  // The bodies draw with the game's body shader, dead ones included.
+  content::RegisterGameLooks();
   RenderSettings::Reset();
   RenderSettings::skybox = std::make_shared<Material>("Skybox/Procedural");
   RenderSettings::shadowDistance = 50.0f;

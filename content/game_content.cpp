@@ -1,5 +1,6 @@
 #include "content/game_content.h"
 
+#include "content/looks/game_shaders.h"
 #include "content/stage_catalog.h"
 #include "game/flow/game_manager.h"
 
@@ -14,6 +15,7 @@ const std::vector<marudo::StageName>& PlayOrder() {
 }
 
 MainScene BuildGame(engine::Scene& scene) {
+  RegisterGameLooks();
   MainSceneOptions options;
   options.stages = StageCatalog::InOrder(PlayOrder());
   MainScene built = BuildMainScene(scene, options);

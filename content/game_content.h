@@ -15,7 +15,8 @@ namespace content {
 
 const std::vector<marudo::StageName>& PlayOrder();
 
-// Throws marudo::SceneDataError when the built scene cannot run (see above).
+// Registers the game's shaders first (RegisterGameLooks). Throws marudo::SceneDataError when
+// the built scene cannot run (see above).
 MainScene BuildGame(engine::Scene& scene);
 
 }  // namespace content

@@ -1,9 +1,9 @@
 #include "plugins/desktop_plugins.h"
 
-#include "engine/platform/native_firebase_analytics.h"
-#include "engine/platform/native_plugins.h"
-#include "engine/platform/native_privacy_popup.h"
-#include "engine/platform/native_utilities.h"
+#include "engine/platform/native/native_plugins.h"
+#include "plugins/api/native_firebase_analytics.h"
+#include "plugins/api/native_privacy_popup.h"
+#include "plugins/api/native_utilities.h"
 #include "plugins/firebase/firebase_analytics.h"
 #include "plugins/privacy/privacy_popup.h"
 #include "plugins/utilities/native_utilities.h"
@@ -11,9 +11,9 @@
 namespace plugins {
 
 void RegisterDesktopPlugins() {
-  engine::NativePlugins::Register<engine::INativeFirebaseAnalytics>(FirebaseAnalytics::Shared());
-  engine::NativePlugins::Register<engine::INativeUtilities>(NativeUtilities::Shared());
-  engine::NativePlugins::Register<engine::INativePrivacyPopup>(PrivacyPopup::Shared());
+  engine::NativePlugins::Register<INativeFirebaseAnalytics>(FirebaseAnalytics::Shared());
+  engine::NativePlugins::Register<INativeUtilities>(NativeUtilities::Shared());
+  engine::NativePlugins::Register<INativePrivacyPopup>(PrivacyPopup::Shared());
 }
 
 }  // namespace plugins

@@ -12,7 +12,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/vector2.h"
 #include "engine/render/sprite.h"
-#include "engine/render/text_anchor.h"
+#include "engine/render/text/text_anchor.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A shader name plus the named values it is drawn with. Materials are assets held by
 // std::shared_ptr: renderers share one unless a renderer asks for its own copy
-// (Renderer::material()). Property names are the shader's ("_Color", "_MainTex", "_IsDead").
+// (Renderer::material()). Property names are the shader's ("_Color", "_MainTex", "_Glossiness").
 //
 // One name holds one value. Numbers read across float and int, colours across colour and
 // vector, as the original engine stores them; anything else (and an unknown name) reads as

@@ -6,17 +6,6 @@
 namespace engine {
 namespace {
 
-ShaderProperty ColorProperty(std::string name, Vector4 value) {
-  return ShaderProperty{std::move(name), ShaderPropertyType::Color, value, 0.0f};
-}
-ShaderProperty FloatProperty(std::string name, float value) {
-  return ShaderProperty{std::move(name), ShaderPropertyType::Float, {}, value};
-}
-ShaderProperty IntProperty(std::string name, int value) {
-  return ShaderProperty{std::move(name), ShaderPropertyType::Int, {}, static_cast<float>(value)};
-}
-ShaderProperty TextureProperty(std::string name) { return ShaderProperty{std::move(name), ShaderPropertyType::Texture, {}, 0.0f}; }
-
 // The built-in shaders every backend knows how to draw; content adds its own.
 std::map<std::string, std::shared_ptr<const Shader>, std::less<>> BuiltIns() {
   const Vector4 white(1.0f, 1.0f, 1.0f, 1.0f);
@@ -38,19 +27,6 @@ std::map<std::string, std::shared_ptr<const Shader>, std::less<>> BuiltIns() {
       {"Skybox/Procedural", RenderQueue::Background,
        {ColorProperty("_SkyTint", Vector4(0.5f, 0.5f, 0.5f, 1.0f)), ColorProperty("_GroundColor", Vector4(0.369f, 0.349f, 0.341f, 1.0f)),
         FloatProperty("_Exposure", 1.3f), FloatProperty("_AtmosphereThickness", 1.0f)}},
-      // The game's own shaders, with the flags its rounds and contestants set.
-      {"Body", RenderQueue::Geometry,
-       {ColorProperty("_Color", white), TextureProperty("_MainTex"), FloatProperty("_Glossiness", 0.3f),
-        IntProperty("_IsDead", 0), IntProperty("_PowerUpEffect", 0)}},
-      {"Glass", RenderQueue::Transparent,
-       {ColorProperty("_Color", Vector4(0.62f, 0.86f, 0.95f, 0.35f)), ColorProperty("_DarkColor", Vector4(0.31f, 0.43f, 0.48f, 0.6f)),
-        IntProperty("_IsCrack", 0), IntProperty("_SeeTheGlass", 0)}},
-      {"Cone", RenderQueue::Transparent,
-       {ColorProperty("_Color", Vector4(1.0f, 0.12f, 0.08f, 0.5f)), TextureProperty("_MainTex"), FloatProperty("_Alpha", 1.0f),
-        FloatProperty("_Rotate", 0.0f)}},
-      {"Needle", RenderQueue::Geometry,
-       {ColorProperty("_Color", Vector4(0.78f, 0.78f, 0.8f, 1.0f)), TextureProperty("_MainTex"),
-        FloatProperty("_HotNeedlePerone", 0.0f)}},
   };
   std::map<std::string, std::shared_ptr<const Shader>, std::less<>> catalogue;
   for (Shader& shader : shaders) {
@@ -66,6 +42,17 @@ std::map<std::string, std::shared_ptr<const Shader>, std::less<>>& Catalogue() {
 }
 
 }  // namespace
+
+ShaderProperty ColorProperty(std::string name, Vector4 value) {
+  return ShaderProperty{std::move(name), ShaderPropertyType::Color, value, 0.0f};
+}
+ShaderProperty FloatProperty(std::string name, float value) {
+  return ShaderProperty{std::move(name), ShaderPropertyType::Float, {}, value};
+}
+ShaderProperty IntProperty(std::string name, int value) {
+  return ShaderProperty{std::move(name), ShaderPropertyType::Int, {}, static_cast<float>(value)};
+}
+ShaderProperty TextureProperty(std::string name) { return ShaderProperty{std::move(name), ShaderPropertyType::Texture, {}, 0.0f}; }
 
 const ShaderProperty* Shader::FindProperty(std::string_view propertyName) const {
   auto it = std::find_if(properties.begin(), properties.end(),

@@ -1,9 +1,10 @@
 #pragma once
 // What a shader declares to materials: its name, its render queue and its properties with their
 // default values. A material made for a declared shader starts with those defaults, so
-// HasProperty answers what the shader reads ("_IsDead" on the body shader) before anything was
-// written. Shaders not declared here are still usable by name; their materials start empty.
-// The catalogue is process-wide and main-thread only; content declares its shaders at start-up.
+// HasProperty answers what the shader reads ("_Glossiness" on "Standard") before anything was
+// written. Shaders not declared are still usable by name; their materials start empty.
+// The engine declares its built-in shaders; content declares its own (Declare) before it makes
+// their materials. The catalogue is process-wide and main-thread only.
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,12 @@ struct ShaderProperty {
   Vector4 defaultVector;
   float defaultFloat = 0.0f;
 };
+
+// Declarations read best as a list of these.
+ShaderProperty ColorProperty(std::string name, Vector4 value);
+ShaderProperty FloatProperty(std::string name, float value);
+ShaderProperty IntProperty(std::string name, int value);
+ShaderProperty TextureProperty(std::string name);
 
 // Render queue values of the original engine.
 namespace RenderQueue {

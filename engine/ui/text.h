@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/font.h"
-#include "engine/render/text_anchor.h"
+#include "engine/render/text/font.h"
+#include "engine/render/text/text_anchor.h"
+#include "engine/render/text/text_layout.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/text_layout.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/render/font.h"
+#include "engine/render/text/font.h"
 
 namespace Velmora::Utility {
 

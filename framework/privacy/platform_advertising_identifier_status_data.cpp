@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/core/type_registry.h"
-#include "engine/platform/advertising_id_provider.h"
+#include "engine/platform/device/advertising_id_provider.h"
 #include "engine/platform/player_prefs.h"
 #include "framework/core/log.h"
 #include "framework/privacy/consent_status_data_utility.h"

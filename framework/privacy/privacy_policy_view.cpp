@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "engine/core/type_registry.h"
-#include "engine/platform/native_plugins.h"
-#include "engine/platform/native_privacy_popup.h"
-#include "engine/platform/native_proxy_utility.h"
+#include "engine/platform/native/native_plugins.h"
+#include "plugins/api/native_privacy_popup.h"
+#include "engine/platform/native/native_proxy_utility.h"
 #include "framework/core/config_store.h"
 #include "framework/core/core.h"
 #include "framework/core/log.h"
@@ -66,8 +66,8 @@ engine::Task<ConsentViewResult> PrivacyPolicyView::Show(std::vector<ConsentState
 
   const Addresses addresses = AddressesFromMetadata();
   const std::shared_ptr<PrivacyPolicyViewConfigNode> node = ConfigNode();
-  engine::NativePlugins::Call<engine::INativePrivacyPopup>(
-      "ConfigureTosAndPrivacyPolicyPopup", [&](engine::INativePrivacyPopup& popup) {
+  engine::NativePlugins::Call<plugins::INativePrivacyPopup>(
+      "ConfigureTosAndPrivacyPolicyPopup", [&](plugins::INativePrivacyPopup& popup) {
         popup.ConfigureTosAndPrivacyPolicyPopup(node->pauseGameWhenDisplayingPopup);
       });
   const std::string title = PrivacyTextLocalization::Translate(node->popupTitle);
@@ -76,8 +76,8 @@ engine::Task<ConsentViewResult> PrivacyPolicyView::Show(std::vector<ConsentState
   const std::string privacyLabel = PrivacyTextLocalization::Translate(node->privacyPolicyButtonLabel);
   const std::string acknowledgeLabel = PrivacyTextLocalization::Translate(node->acknowledgeButtonLabel);
   const std::string cancelMessage = PrivacyTextLocalization::Translate(node->cancelMessage);
-  engine::NativePlugins::Call<engine::INativePrivacyPopup>(
-      "ShowTosAndPrivacyPolicyPopup", [&](engine::INativePrivacyPopup& popup) {
+  engine::NativePlugins::Call<plugins::INativePrivacyPopup>(
+      "ShowTosAndPrivacyPolicyPopup", [&](plugins::INativePrivacyPopup& popup) {
         popup.ShowTosAndPrivacyPolicyPopup(title, content, termsLabel, privacyLabel, acknowledgeLabel,
                                            addresses.termsOfService, addresses.privacyPolicy, cancelMessage);
       });

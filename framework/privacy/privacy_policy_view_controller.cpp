@@ -1,11 +1,11 @@
 #include "framework/privacy/privacy_policy_view_controller.h"
 
-#include "engine/platform/native_privacy_popup.h"
+#include "plugins/api/native_privacy_popup.h"
 
 namespace Velmora::Privacy {
 
 PrivacyPolicyViewController::PrivacyPolicyViewController() {
-  Register(std::string(engine::INativePrivacyPopup::kClosedMessage),
+  Register(std::string(plugins::INativePrivacyPopup::kClosedMessage),
            [this](const std::string& text) { NativePopupClosed(text); });
 }
 

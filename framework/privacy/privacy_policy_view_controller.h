@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/event.h"
-#include "engine/platform/native_message_receiver.h"
+#include "engine/platform/native/native_message_receiver.h"
 
 namespace Velmora::Privacy {
 

@@ -9,7 +9,7 @@
 #include <unicode/uloc.h>
 
 #include "engine/platform/application.h"
-#include "engine/platform/system_services.h"
+#include "engine/platform/device/system_services.h"
 
 namespace Velmora::Metadata {
 namespace {

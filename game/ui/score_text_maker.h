@@ -5,7 +5,7 @@
 
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/text/text_mesh.h"
 
 namespace marudo {
 

@@ -15,7 +15,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/platform/application.h"
-#include "engine/platform/native_receivers.h"
+#include "engine/platform/native/native_receivers.h"
 
 namespace plugins {
 namespace {

@@ -27,12 +27,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/native_bundle.h"
-#include "engine/platform/native_firebase_analytics.h"
+#include "engine/platform/native/native_bundle.h"
+#include "plugins/api/native_firebase_analytics.h"
 
 namespace plugins {
 
-class FirebaseAnalytics final : public engine::INativeFirebaseAnalytics {
+class FirebaseAnalytics final : public INativeFirebaseAnalytics {
  public:
   static constexpr const char* kEventsFileName = "analytics.jsonl";
   static constexpr const char* kAppInstanceIdFileName = "firebase_app_instance_id";

@@ -5,7 +5,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/main_thread_dispatcher.h"
 #include "engine/core/scene.h"
-#include "engine/platform/device_settings.h"
+#include "engine/platform/device/device_settings.h"
 
 namespace plugins {
 

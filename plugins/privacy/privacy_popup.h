@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/native_privacy_popup.h"
+#include "plugins/api/native_privacy_popup.h"
 #include "plugins/privacy/privacy_popup_modal.h"
 #include "plugins/privacy/privacy_popup_texts.h"
 
 namespace plugins {
 
-class PrivacyPopup final : public engine::INativePrivacyPopup {
+class PrivacyPopup final : public plugins::INativePrivacyPopup {
  public:
   // The process's stand-in, the one RegisterDesktopPlugins registers.
   static const std::shared_ptr<PrivacyPopup>& Shared();

@@ -12,8 +12,8 @@
 #include "engine/input/input.h"
 #include "engine/input/key_code.h"
 #include "engine/platform/application.h"
-#include "engine/platform/native_privacy_popup.h"
-#include "engine/platform/native_receivers.h"
+#include "plugins/api/native_privacy_popup.h"
+#include "engine/platform/native/native_receivers.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture2d.h"
 #include "engine/ui/canvas.h"
@@ -239,8 +239,8 @@ void PrivacyPopupModal::Accept() {
   if (accepted_) return;
   accepted_ = true;
   ResumeGame();
-  engine::NativeReceivers::SendMessage(std::string(engine::INativePrivacyPopup::kReceiverObject),
-                                       std::string(engine::INativePrivacyPopup::kClosedMessage), "accepted");
+  engine::NativeReceivers::SendMessage(std::string(plugins::INativePrivacyPopup::kReceiverObject),
+                                       std::string(plugins::INativePrivacyPopup::kClosedMessage), "accepted");
   engine::Destroy(&gameObject());
 }
 

@@ -1,6 +1,6 @@
 #include "plugins/utilities/native_utilities.h"
 
-#include "engine/platform/system_services.h"
+#include "engine/platform/device/system_services.h"
 
 namespace plugins {
 

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/native_utilities.h"
+#include "plugins/api/native_utilities.h"
 
 namespace plugins {
 
-class NativeUtilities final : public engine::INativeUtilities {
+class NativeUtilities final : public INativeUtilities {
  public:
   // The process's stand-in, the one RegisterDesktopPlugins registers.
   static const std::shared_ptr<NativeUtilities>& Shared();

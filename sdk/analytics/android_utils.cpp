@@ -4,8 +4,8 @@
 #include <type_traits>
 #include <variant>
 
-#include "engine/platform/native_plugins.h"
-#include "engine/platform/native_utilities.h"
+#include "engine/platform/native/native_plugins.h"
+#include "plugins/api/native_utilities.h"
 
 namespace Tarnwell::HyperCasual {
 namespace {
@@ -16,10 +16,10 @@ std::optional<bool> g_hmsOnly;  // main thread only, like every SDK call
 
 bool AndroidUtils::IsHmsOnly() {
   if (g_hmsOnly) return *g_hmsOnly;
-  const bool registered = engine::NativePlugins::IsRegistered(engine::INativeUtilities::kClassName);
-  const bool googleServices = engine::NativePlugins::Call<engine::INativeUtilities>(
+  const bool registered = engine::NativePlugins::IsRegistered(plugins::INativeUtilities::kClassName);
+  const bool googleServices = engine::NativePlugins::Call<plugins::INativeUtilities>(
       "isGooglePlayServicesAvailable",
-      [](engine::INativeUtilities& utilities) { return utilities.isGooglePlayServicesAvailable(); });
+      [](plugins::INativeUtilities& utilities) { return utilities.isGooglePlayServicesAvailable(); });
   if (!registered) return false;
   g_hmsOnly = !googleServices;
   return *g_hmsOnly;

@@ -1,6 +1,6 @@
 #pragma once
 // Small Android helpers the analytics bridge and remote configuration share.
-#include "engine/platform/native_bundle.h"
+#include "engine/platform/native/native_bundle.h"
 #include "sdk/analytics/analytics_parameter.h"
 
 namespace Tarnwell::HyperCasual {

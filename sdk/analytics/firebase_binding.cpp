@@ -2,16 +2,16 @@
 
 #include <optional>
 
-#include "engine/platform/native_bundle.h"
-#include "engine/platform/native_firebase_analytics.h"
-#include "engine/platform/native_plugins.h"
+#include "engine/platform/native/native_bundle.h"
+#include "engine/platform/native/native_plugins.h"
 #include "engine/platform/player_prefs.h"
+#include "plugins/api/native_firebase_analytics.h"
 #include "sdk/analytics/android_utils.h"
 
 namespace Tarnwell::HyperCasual {
 namespace {
 
-using engine::INativeFirebaseAnalytics;
+using plugins::INativeFirebaseAnalytics;
 
 void SendToPlugin(const std::string& eventName, const std::optional<engine::NativeBundle>& bundle) {
   engine::NativePlugins::Call<INativeFirebaseAnalytics>(

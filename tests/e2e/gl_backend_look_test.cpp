@@ -12,32 +12,35 @@
 #include <string>
 #include <vector>
 
+#include "content/looks/game_shaders.h"
 #include "engine/core/game_object.h"
 #include "engine/core/quaternion.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/gfx/gl/gl_render_backend.h"
+#include "engine/gfx/gl/gl_shader_registry.h"
+#include "engine/gfx/gl/gl_shader_source.h"
+#include "engine/gfx/gl/gl_shader_sources.h"
+#include "engine/gfx/render_system.h"
+#include "engine/gfx/window/sdl_window.h"
 #include "engine/render/camera.h"
-#include "engine/render/gl/gl_render_backend.h"
-#include "engine/render/gl/gl_shader_sources.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture2d.h"
-#include "engine/render/window/sdl_window.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "tests/support/test_world.h"
 #include "tests/e2e/test_window.h"
+#include "tests/support/test_world.h"
 
 namespace {
 
@@ -65,6 +68,8 @@ class GlBackendLookTest : public ::testing::Test {
     if (!window_) GTEST_SKIP() << skipReason;
     window_->PumpEvents();
     Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
+    // The material-flag pictures are of the game's shaders.
+    content::RegisterGameLooks();
     RenderSettings::ambientLight = Color(0.2f, 0.2f, 0.2f, 1.0f);
     auto backend = std::make_unique<GlRenderBackend>(window_->gl());
     backend_ = backend.get();
@@ -362,6 +367,22 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.shader) + std::string(info.param.property);
     });
 
+TEST_F(GlBackendLookTest, BodyWithItsFlagsOffDrawsTheSamePixelsAsStandard) {
+  AddCamera(Vector3(0.0f, 0.0f, -5.0f), Vector3::zero);
+  AddSun(Vector3(30.0f, 20.0f, 0.0f), LightShadows::Soft);
+  auto standard = Colored("Standard", Color(0.6f, 0.5f, 0.4f, 1.0f));
+  standard->SetFloat("_Glossiness", 0.3f);
+  GameObject& sphere = AddMesh(MeshPrimitives::Sphere(1.0f, 48), standard, Vector3::zero);
+  const Rgba8Image lit = Draw();
+
+  auto body = Colored("Body", Color(0.6f, 0.5f, 0.4f, 1.0f));
+  ASSERT_FLOAT_EQ(body->GetFloat("_Glossiness"), 0.3f);
+  sphere.GetComponent<MeshRenderer>()->SetSharedMaterial(body);
+  const Rgba8Image drawn = Draw();
+  ASSERT_EQ(drawn.pixels.size(), lit.pixels.size());
+  EXPECT_TRUE(drawn.pixels == lit.pixels) << "the body is the standard surface until a flag is set";
+}
+
 TEST_F(GlBackendLookTest, UnusableShaderOrTextureDrawsMagentaAndLogsOneError) {
   const std::string broken = "Test/Broken";
   EXPECT_FALSE(backend_->shaders().Register(broken, {std::string(glsl::kSurfaceVertex), "void main() { this is not glsl }"}));
@@ -393,6 +414,48 @@ TEST_F(GlBackendLookTest, UnusableShaderOrTextureDrawsMagentaAndLogsOneError) {
     }
     EXPECT_EQ(errors, 1) << c.label << ": one error naming it, however many frames draw it";
   }
+}
+
+TEST_F(GlBackendLookTest, AShaderRegisteredByNameAfterTheBackendWasMadeDrawsItsMaterialsFromTheNextFrame) {
+  Camera& camera = AddCamera(Vector3(0.0f, 0.0f, -5.0f), Vector3::zero);
+  AddSun(Vector3(30.0f, 20.0f, 0.0f));
+  auto exact = Colored("Test/LateCyan", Color::white);
+  auto byLastPart = Colored("Props/LateCyan", Color::white);
+  AddMesh(MeshPrimitives::Box(), exact, Vector3(-1.0f, 0.0f, 0.0f));
+  AddMesh(MeshPrimitives::Box(), byLastPart, Vector3(1.0f, 0.0f, 0.0f));
+  const Vector3 left(-1.0f, 0.0f, -0.5f);
+  const Vector3 right(1.0f, 0.0f, -0.5f);
+
+  Rgba8Image image = Draw();
+  EXPECT_FALSE(Near(At(image, camera, left), Color32(0, 255, 255))) << "unknown names draw lit as Standard";
+  GlShaderRegistry::Register("Test/LateCyan", {{}, "out vec4 fragColor;\nvoid main() { fragColor = vec4(0.0, 1.0, 1.0, 1.0); }\n"});
+  GlShaderRegistry::Register("LateCyan", {{}, "out vec4 fragColor;\nvoid main() { fragColor = vec4(0.0, 1.0, 1.0, 1.0); }\n"});
+  image = Draw();
+  EXPECT_TRUE(Near(At(image, camera, left), Color32(0, 255, 255))) << At(image, camera, left);
+  EXPECT_TRUE(Near(At(image, camera, right), Color32(0, 255, 255))) << At(image, camera, right);
+  EXPECT_TRUE(world_.log().Messages(LogType::Error).empty());
+}
+
+TEST_F(GlBackendLookTest, AStandardSurfaceFinishGetsTheLitColourAndDecidesWhatIsDrawn) {
+  Camera& camera = AddCamera(Vector3(0.0f, 0.0f, -5.0f), Vector3::zero);
+  AddSun(Vector3(30.0f, 20.0f, 0.0f));
+  auto material = Colored("Standard", Color(0.8f, 0.7f, 0.6f, 1.0f));
+  GameObject& sphere = AddMesh(MeshPrimitives::Sphere(1.0f, 48), material, Vector3::zero);
+  const Vector3 sample(0.0f, 0.0f, -1.0f);
+  const Color32 standard = At(Draw(), camera, sample);
+
+  GlShaderRegistry::Register("Test/GreenOnly", GlShaderSource::StandardSurface(
+                                                   "vec3 FinishSurface(vec3 color, vec3 normal, vec3 toCamera) {\n"
+                                                   "  return color * vec3(0.0, 1.0, 0.0);\n"
+                                                   "}\n"));
+  auto greenOnly = std::make_shared<Material>(*material);
+  greenOnly->SetShaderName("Test/GreenOnly");
+  sphere.GetComponent<MeshRenderer>()->SetSharedMaterial(greenOnly);
+  const Color32 finished = At(Draw(), camera, sample);
+  EXPECT_GT(standard.r, 100) << standard;
+  EXPECT_NEAR(finished.g, standard.g, 1) << standard << " became " << finished;
+  EXPECT_EQ(finished.r, 0);
+  EXPECT_EQ(finished.b, 0);
 }
 
 }  // namespace

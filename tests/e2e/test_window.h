@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/window/sdl_window.h"
+#include "engine/gfx/window/sdl_window.h"
 
 namespace e2e {
 

@@ -11,11 +11,11 @@
 
 #include <stb/stb_image.h>
 
+#include "engine/gfx/window/sdl_input_source.h"
+#include "engine/gfx/window/sdl_window.h"
 #include "engine/input/input_system.h"
-#include "engine/render/window/gl_smoke_scene.h"
-#include "engine/render/window/sdl_input_source.h"
-#include "engine/render/window/sdl_window.h"
 #include "tests/e2e/test_window.h"
+#include "tests/support/gl_smoke_scene.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST_F(WindowSmokeTest, OpensAnOpenGl33CoreContextOfTheRequestedSize) {
 }
 
 TEST_F(WindowSmokeTest, SmokeQuadIsReadBackExactlyWhereItWasDrawnTopRowFirst) {
-  engine::GlSmokeScene scene(window_->gl());
+  testsupport::GlSmokeScene scene(window_->gl());
   // Upper-left part of the frame, so a readback that forgot GL's bottom-up rows fails.
   scene.quadRect = engine::Rect(0.125f, 0.5f, 0.25f, 0.375f);
   scene.Draw(window_->drawableWidth(), window_->drawableHeight());
@@ -108,7 +108,7 @@ TEST_F(WindowSmokeTest, ReadbackAfterAResizeCoversTheWholeDrawable) {
   }
   // The surface takes its new size at a swap, as it does between two frames of the loop.
   window_->SwapBuffers();
-  engine::GlSmokeScene scene(window_->gl());
+  testsupport::GlSmokeScene scene(window_->gl());
   scene.quadRect = engine::Rect(0.5f, 0.0f, 0.5f, 0.5f);
   scene.Draw(window_->drawableWidth(), window_->drawableHeight());
   const Rgba8Image image = window_->ReadPixels();
@@ -119,7 +119,7 @@ TEST_F(WindowSmokeTest, ReadbackAfterAResizeCoversTheWholeDrawable) {
 }
 
 TEST_F(WindowSmokeTest, ScreenshotPngHoldsTheFrameAsReadBack) {
-  engine::GlSmokeScene scene(window_->gl());
+  testsupport::GlSmokeScene scene(window_->gl());
   scene.quadRect = engine::Rect(0.0f, 0.75f, 0.5f, 0.25f);
   scene.Draw(window_->drawableWidth(), window_->drawableHeight());
   const Rgba8Image frame = window_->ReadPixels();

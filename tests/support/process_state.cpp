@@ -8,7 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/application.h"
-#include "engine/platform/native_plugins.h"
+#include "engine/platform/native/native_plugins.h"
 #include "engine/platform/url_opener.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/screen.h"

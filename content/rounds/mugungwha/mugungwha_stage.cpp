@@ -19,7 +19,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shader.h"
 #include "engine/render/sprite.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/text/text_mesh.h"
 #include "engine/render/texture2d.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

@@ -16,7 +16,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/text/text_mesh.h"
 #include "game/contestants/enemy.h"
 #include "game/contestants/participant.h"
 #include "game/rounds/mugungwha/detector.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/platform/application.h"
-#include "engine/platform/system_services.h"
+#include "engine/platform/device/system_services.h"
 #include "framework/privacy/system_locale_provider.h"
 #include "tests/framework/privacy/consent_test_support.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/type_registry.h"
-#include "engine/platform/advertising_id_provider.h"
+#include "engine/platform/device/advertising_id_provider.h"
 #include "engine/platform/player_prefs.h"
 #include "framework/privacy/consent_status_controller.h"
 #include "framework/privacy/consent_status_data_utility.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/core/type_registry.h"
-#include "engine/platform/device_settings.h"
+#include "engine/platform/device/device_settings.h"
 #include "framework/core/config_store.h"
 #include "framework/core/log.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/native_plugins.h"
-#include "engine/platform/native_privacy_popup.h"
-#include "engine/platform/native_proxy_utility.h"
-#include "engine/platform/native_receivers.h"
+#include "engine/platform/native/native_plugins.h"
+#include "plugins/api/native_privacy_popup.h"
+#include "engine/platform/native/native_proxy_utility.h"
+#include "engine/platform/native/native_receivers.h"
 #include "framework/core/config_store.h"
 #include "framework/core/core.h"
 #include "framework/privacy/advertising_identifier_consent_view.h"
@@ -33,7 +33,7 @@ constexpr ConsentType kPolicy = ConsentType::PrivacyPolicy;
 constexpr ConsentType kAnalytics = ConsentType::Analytics;
 
 // Records what the view asks of the native popup; the test closes it.
-class RecordingPopup final : public engine::INativePrivacyPopup {
+class RecordingPopup final : public plugins::INativePrivacyPopup {
  public:
   void ConfigureTosAndPrivacyPolicyPopup(bool pause) override { configured.push_back(pause); }
   void ShowTosAndPrivacyPolicyPopup(const std::string& title, const std::string& description,
@@ -55,7 +55,7 @@ void Close() {
 class PrivacyPolicyViewTest : public ConsentTest {
  protected:
   PrivacyPolicyViewTest() {
-    engine::NativePlugins::Register<engine::INativePrivacyPopup>(popup);
+    engine::NativePlugins::Register<plugins::INativePrivacyPopup>(popup);
     WriteConfig("core.default_pp_screen", "{}");
     WriteConfig("core_applicationMetadata",
                 R"({"privacyPolicyUrl": "https://pennow.example/privacy", "termsOfServiceUrl": "https://pennow.example/terms"})");
@@ -66,7 +66,7 @@ class PrivacyPolicyViewTest : public ConsentTest {
   ~PrivacyPolicyViewTest() override {
     Velmora::Core::ShutDown();
     PrivacyTextLocalization::Connect(nullptr);
-    engine::NativePlugins::Unregister(engine::INativePrivacyPopup::kClassName);
+    engine::NativePlugins::Unregister(plugins::INativePrivacyPopup::kClassName);
   }
 
   static bool ProxyExists() {
@@ -207,7 +207,7 @@ TEST_F(PrivacyPolicyViewTest, TheAdvertisingIdentifierViewShowsNothingAndAnswers
 // The consent service with the privacy view and the desktop popup: one acceptance of the one
 // modal answers two questions that were open at the same time, each exactly once.
 TEST_F(PrivacyPolicyViewTest, OneAcceptanceOfTheDesktopPopupAnswersTwoOpenQuestionsOnceEach) {
-  engine::NativePlugins::Register<engine::INativePrivacyPopup>(plugins::PrivacyPopup::Shared());
+  engine::NativePlugins::Register<plugins::INativePrivacyPopup>(plugins::PrivacyPopup::Shared());
   plugins::PrivacyPopup::Shared()->ClearShown();
   WriteConfig("consent", R"({"consentTypeViewConfigurations": [
       {"consentType": 3, "consentViewTypeName": "PrivacyPolicyView", "askForConsentAutomatically": false}],

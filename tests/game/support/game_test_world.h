@@ -15,7 +15,7 @@
 #include "engine/core/component.h"
 #include "engine/core/vector2.h"
 #include "engine/physics/physics_world.h"
-#include "engine/platform/native_bundle.h"
+#include "engine/platform/native/native_bundle.h"
 #include "game/flow/scene_name.h"
 #include "plugins/firebase/firebase_analytics.h"
 #include "tests/game/support/recording_ad_sdk.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/render/text_mesh.h"
+#include "engine/render/text/text_mesh.h"
 #include "engine/ui/image.h"
 #include "game/ui/counter_ui.h"
 #include "game/ui/score_text_maker.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/device_settings.h"
-#include "engine/platform/native_bundle.h"
-#include "engine/platform/native_firebase_analytics.h"
-#include "engine/platform/native_message_receiver.h"
-#include "engine/platform/native_plugins.h"
-#include "engine/platform/native_utilities.h"
+#include "engine/platform/device/device_settings.h"
+#include "engine/platform/native/native_bundle.h"
+#include "engine/platform/native/native_message_receiver.h"
+#include "engine/platform/native/native_plugins.h"
+#include "plugins/api/native_firebase_analytics.h"
+#include "plugins/api/native_utilities.h"
 #include "plugins/desktop_plugins.h"
 #include "plugins/utilities/native_utilities.h"
 #include "tests/support/test_world.h"
@@ -120,13 +120,13 @@ TEST(DesktopPlugins, RegisteringAgainKeepsTheSameStandInsAndTheUtilitiesAnswerFr
   engine::NativePlugins::Clear();
   RegisterDesktopPlugins();
   RegisterDesktopPlugins();
-  EXPECT_EQ(engine::NativePlugins::Get<engine::INativeFirebaseAnalytics>(), FirebaseAnalytics::Shared());
+  EXPECT_EQ(engine::NativePlugins::Get<plugins::INativeFirebaseAnalytics>(), FirebaseAnalytics::Shared());
   engine::NativePlugins::Clear();
   RegisterDesktopPlugins();
-  EXPECT_EQ(engine::NativePlugins::Get<engine::INativeFirebaseAnalytics>(), FirebaseAnalytics::Shared());
-  ASSERT_EQ(engine::NativePlugins::Get<engine::INativeUtilities>(), NativeUtilities::Shared());
+  EXPECT_EQ(engine::NativePlugins::Get<plugins::INativeFirebaseAnalytics>(), FirebaseAnalytics::Shared());
+  ASSERT_EQ(engine::NativePlugins::Get<plugins::INativeUtilities>(), NativeUtilities::Shared());
 
-  engine::INativeUtilities& utilities = *NativeUtilities::Shared();
+  plugins::INativeUtilities& utilities = *NativeUtilities::Shared();
   EXPECT_TRUE(utilities.isGooglePlayServicesAvailable());
   std::ofstream(world.dataDirectory() / engine::DeviceSettings::kFileName)
       << R"({"googleServicesAvailable": false, "isoCountry": "BRA", "systemProperties": {"ro.product.model": "Pixel 7"}})";

@@ -9,8 +9,8 @@
 
 #include "engine/core/time.h"
 #include "engine/input/key_code.h"
-#include "engine/platform/device_settings.h"
-#include "engine/platform/native_message_receiver.h"
+#include "engine/platform/device/device_settings.h"
+#include "engine/platform/native/native_message_receiver.h"
 #include "engine/platform/url_opener.h"
 #include "engine/render/screen.h"
 #include "engine/ui/button.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/device_settings.h"
-#include "engine/platform/native_bundle.h"
-#include "engine/platform/native_plugins.h"
+#include "engine/platform/device/device_settings.h"
+#include "engine/platform/native/native_bundle.h"
+#include "engine/platform/native/native_plugins.h"
 #include "engine/platform/player_prefs.h"
 #include "sdk/analytics/android_utils.h"
 #include "sdk/luma_sdk.h"

@@ -1,0 +1,15 @@
+#include "engine/gfx/gl/gl_api.h"
+
+namespace engine {
+
+std::string GlApi::Load(Resolver resolve) {
+  std::string missing;
+#define MARUDO_GL_LOAD(UPPER, Name)                                             \
+  Name = reinterpret_cast<PFNGL##UPPER##PROC>(resolve("gl" #Name));             \
+  if (Name == nullptr) missing += (missing.empty() ? "gl" : ", gl") + std::string(#Name);
+  MARUDO_GL_FUNCTIONS(MARUDO_GL_LOAD)
+#undef MARUDO_GL_LOAD
+  return missing;
+}
+
+}  // namespace engine

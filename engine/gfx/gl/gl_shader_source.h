@@ -1,0 +1,30 @@
+#pragma once
+// A shader's GLSL 330 as the shader library compiles it: the bodies of the two stages without
+// the #version line. The library puts the variant macros and the shared preludes in front (see
+// gl_shader_sources.h), so every shader reads the same inputs under the same names: the frame
+// block, Place() in the vertex stage, DirectLight(), Ambient() and UnitNormal() in the
+// fragment stage.
+#include <string>
+#include <string_view>
+
+#include "engine/gfx/gl/gl_cull.h"
+
+namespace engine {
+
+struct GlShaderSource {
+  // Empty: the surface vertex stage every built-in surface uses. Otherwise it must write
+  // gl_Position.
+  std::string vertex;
+  std::string fragment;
+  GlCull cull = GlCull::Back;
+
+  // The lit "Standard" surface (light, ambient, shadows, highlight, emission) with a finish of
+  // one's own. `finish` defines
+  //   vec3 FinishSurface(vec3 color, vec3 normal, vec3 toCamera)
+  // and declares the uniforms it reads; it gets the lit colour of a fragment with its unit
+  // normal and the unit vector towards the camera, and answers the colour drawn. Alpha stays
+  // the albedo's.
+  static GlShaderSource StandardSurface(std::string_view finish);
+};
+
+}  // namespace engine

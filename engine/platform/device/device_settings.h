@@ -1,0 +1,70 @@
+#pragma once
+// The device the desktop build pretends to run on. A tester edits
+// <persistentDataPath>/device_settings.json to act as another device; every key is optional
+// and // comments are allowed:
+//
+//   {
+//     "locale": {"language": "pt", "country": "BR"},      // absent: the environment's locale
+//     "installedPackages": ["org.example.othergame"],     // absent: none
+//     "limitAdTracking": false,
+//     "advertisingId": "3f0c…",                           // absent: created once, see below
+//     "advertisingIdSupported": true,                     // false: the request is refused
+//     "googleServicesAvailable": true,
+//     "isoCountry": "BRA",                                // alpha-3; absent: from the locale
+//     "display": {"xdpi": 440, "ydpi": 440, "widthPixels": 1242, "heightPixels": 2688},
+//     "systemProperties": {"ro.product.model": "Pixel 7"},
+//     "privacyPopupAutoAcceptFrames": 3                  // absent: the popup waits for the player
+//   }
+//
+// The advertising identifier lives in this file rather than in PlayerPrefs because it belongs
+// to the device, not to the game's saved data: when the file has none, a random UUID is
+// created and written into it (the rest of the file kept), so it stays the same across runs
+// until the tester changes or removes it. A file that does not parse is left untouched.
+//
+// Faults are the tester's to fix, so they are logged, never thrown: a file that is not JSON,
+// or not an object, logs an error and every value is the default; a key with a wrong value
+// logs an error naming the key and keeps that key's default; an unknown key logs a warning
+// (usually a typo). The file is read once per persistent data folder; Reload reads it again.
+//
+// Threads: any (copies under a lock).
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/device/device_locale.h"
+
+namespace engine {
+
+struct DeviceSettings {
+  static constexpr std::string_view kFileName = "device_settings.json";
+
+  std::optional<DeviceLocale> locale;
+  std::vector<std::string> installedPackages;
+  bool limitAdTracking = false;
+  std::string advertisingId;
+  bool advertisingIdSupported = true;
+  bool googleServicesAvailable = true;
+  std::optional<std::string> isoCountry;
+  float xdpi = 440.0f;
+  float ydpi = 440.0f;
+  // Absent: the window's size when there is a window, else a phone's 1242×2688.
+  std::optional<int> widthPixels;
+  std::optional<int> heightPixels;
+  std::map<std::string, std::string> systemProperties;
+  // The privacy popup accepts itself this many frames after it appeared (0: in the frame
+  // after), for headless runs with nobody to click it.
+  std::optional<int> privacyPopupAutoAcceptFrames;
+
+  // The settings of the current persistent data folder, loaded on first use there.
+  static DeviceSettings Current();
+  static void Reload();
+  static std::string FilePath();
+
+  // Reads JSON text as the file would be read (origin names it in log lines). The
+  // advertising identifier is left empty when the text has none; Current() fills it in.
+  static DeviceSettings Parse(std::string_view json, std::string_view origin);
+};
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/platform/http/file_download_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+// Unique per process and transfer, so two downloads to the same target never share a part
+// file; the last one to finish wins the rename.
+std::filesystem::path PartPathFor(const std::filesystem::path& target) {
+  static std::atomic<unsigned> counter{0};
+  std::string name = target.filename().string();
+  name += "." + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".part";
+  return target.parent_path() / name;
+}
+
+}  // namespace
+
+FileDownloadWriter::Target FileDownloadWriter::Resolve(std::string_view relativePath, std::string_view baseDirectory) {
+  Target result;
+  const std::filesystem::path relative(relativePath);
+  if (baseDirectory.empty()) {
+    result.errorText = "Http: a download needs a base directory (for example Application::persistentDataPath())";
+    return result;
+  }
+  if (relativePath.empty()) {
+    result.errorText = "Http: the download path is empty; give a file path relative to the base directory";
+    return result;
+  }
+  if (relative.is_absolute() || relative.has_root_directory() || relative.has_root_name()) {
+    result.errorText = "Http: the download path \"" + std::string(relativePath) +
+                       "\" is absolute; give a path relative to the base directory";
+    return result;
+  }
+  for (const auto& part : relative) {
+    if (part == "..") {
+      result.errorText = "Http: the download path \"" + std::string(relativePath) +
+                         "\" leaves the base directory with \"..\"; remove the \"..\" parts";
+      return result;
+    }
+  }
+  const std::filesystem::path normal = relative.lexically_normal();
+  if (!normal.has_filename() || normal.filename() == ".") {
+    result.errorText = "Http: the download path \"" + std::string(relativePath) + "\" names a folder, not a file";
+    return result;
+  }
+  result.path = std::filesystem::path(baseDirectory) / normal;
+  return result;
+}
+
+FileDownloadWriter::FileDownloadWriter(std::filesystem::path target)
+    : target_(std::move(target)), partPath_(PartPathFor(target_)) {}
+
+FileDownloadWriter::~FileDownloadWriter() {
+  if (!committed_) Discard();
+}
+
+bool FileDownloadWriter::Fail(std::string_view what, const std::filesystem::path& path, int systemError) {
+  if (errorText_.empty()) {
+    errorText_ = "Http: " + std::string(what) + " \"" + path.string() + "\": " + std::strerror(systemError);
+    diskFull_ = systemError == ENOSPC;
+  }
+  Discard();
+  return false;
+}
+
+bool FileDownloadWriter::Open() {
+  std::error_code error;
+  std::filesystem::create_directories(target_.parent_path(), error);
+  if (error) return Fail("could not create the download folder", target_.parent_path(), error.value());
+  fd_ = ::open(partPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd_ < 0) return Fail("could not create the download file", partPath_, errno);
+  created_ = true;
+  return true;
+}
+
+bool FileDownloadWriter::Write(const char* data, std::size_t size) {
+  if (failed() || committed_) return false;
+  if (fd_ < 0 && !Open()) return false;
+  while (size > 0) {
+    const ssize_t written = ::write(fd_, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return Fail("could not write the download to", partPath_, errno);
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool FileDownloadWriter::Commit() {
+  if (failed() || committed_) return false;
+  if (fd_ < 0 && !Open()) return false;
+  const int fd = fd_;
+  fd_ = -1;
+  // close reports delayed write errors (quota, network file systems).
+  if (::close(fd) != 0) return Fail("could not finish writing the download to", partPath_, errno);
+  std::error_code error;
+  std::filesystem::rename(partPath_, target_, error);
+  if (error) return Fail("could not move the download onto", target_, error.value());
+  committed_ = true;
+  return true;
+}
+
+void FileDownloadWriter::Discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (created_) {
+    ::unlink(partPath_.c_str());
+    created_ = false;
+  }
+}
+
+}  // namespace engine
