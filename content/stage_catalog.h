@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "content/main_scene.h"
-#include "game/flow/stage_name.h"
+#include "game/common/stage_name.h"
 
 namespace content {
 

@@ -8,10 +8,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game/bot/mugungwha_strategy.h"
+#include "game/common/static_method.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/scene_plan.h"
 #include "game/flow/stage_manager.h"
-#include "game/flow/static_method.h"
 #include "game/ui/ui_manager.h"
 
 namespace marudo {

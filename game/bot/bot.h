@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "engine/core/mono_behaviour.h"
-#include "engine/core/ref.h"
 #include "engine/core/random.h"
+#include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/core/vector2.h"
 #include "engine/input/scripted_input_source.h"
 #include "game/bot/bot_result.h"
 #include "game/bot/round_strategy.h"
+#include "game/common/scene_name.h"
+#include "game/common/stage_name.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/scene_name.h"
-#include "game/flow/stage_name.h"
 
 namespace marudo {
 

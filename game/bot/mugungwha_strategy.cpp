@@ -16,7 +16,7 @@ void MugungwhaStrategy::PlayFrame(BotContext& context) {
   StageManager* stages = StageManager::Instance();
   MugungwhaRound* round = stages != nullptr ? stages->GetRound<MugungwhaRound>(StageName::Mugungwha) : nullptr;
   const ParticipantFunction_Mugungwha* player =
-      round != nullptr && round->nowPlayer ? round->nowPlayer->function_Mugungwha.get() : nullptr;
+      round != nullptr && round->nowPlayer ? round->nowPlayer->GetComponent<ParticipantFunction_Mugungwha>() : nullptr;
   const ManualPanel_MugungWha* panel = round != nullptr ? round->ManualPanel() : nullptr;
   const LightTxtProgress* banner = panel != nullptr ? panel->lightTxtProgress.get() : nullptr;
 

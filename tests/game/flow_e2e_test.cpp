@@ -21,12 +21,12 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
-#include "game/flow/curve_manager.h"
-#include "game/flow/data_manager.h"
-#include "game/flow/layer_manager.h"
-#include "game/flow/particle_manager.h"
+#include "game/common/curve_manager.h"
+#include "game/common/data_manager.h"
+#include "game/common/layer_manager.h"
+#include "game/common/particle_manager.h"
 #include "game/flow/tutorial_manager.h"
-#include "game/ui/simple_anim.h"
+#include "game/ui/widgets/simple_anim.h"
 #include "sdk/luma_sdk.h"
 #include "tests/game/support/game_test_world.h"
 
@@ -74,8 +74,7 @@ TEST(MainSceneFlow, TheSceneHasEveryPlanScreenAndCatalogueTheFlowNeeds) {
   game.world().Frame();
 
   EXPECT_NO_THROW(game.game().ValidateSceneData());
-  for (int i = 0; i < marudo::EnumValueCount(SceneName{}); ++i) {
-    const auto name = static_cast<SceneName>(i);
+  for (const SceneName name : marudo::EnumValues<SceneName>()) {
     const marudo::ScenePlan* plan = game.game().GetScenePlan(name);
     ASSERT_NE(plan, nullptr) << marudo::ToString(name);
     EXPECT_FALSE(plan->cameraPlans.empty()) << marudo::ToString(name);
@@ -124,14 +123,14 @@ TEST(MainSceneFlow, TheSceneHasEveryPlanScreenAndCatalogueTheFlowNeeds) {
   }
 
   auto* tutorials = marudo::TutorialManager::Instance();
-  for (int i = 0; i < marudo::EnumValueCount(marudo::TutorialTypeName{}); ++i) {
-    const marudo::TutorialPlan* hint = tutorials->GetTutorialPlan(static_cast<marudo::TutorialTypeName>(i));
-    ASSERT_TRUE(hint != nullptr && hint->tutorialImg) << i;
+  for (const marudo::TutorialTypeName type : marudo::EnumValues<marudo::TutorialTypeName>()) {
+    const marudo::TutorialPlan* hint = tutorials->GetTutorialPlan(type);
+    ASSERT_TRUE(hint != nullptr && hint->tutorialImg) << marudo::ToString(type);
   }
   auto* particles = marudo::ParticleManager::Instance();
-  for (int i = 0; i < marudo::EnumValueCount(marudo::ParticleTypeName{}); ++i) {
-    const marudo::ParticlePlan* effect = particles->GetParticle(static_cast<marudo::ParticleTypeName>(i));
-    ASSERT_TRUE(effect != nullptr && effect->particleTemplate) << i;
+  for (const marudo::ParticleTypeName type : marudo::EnumValues<marudo::ParticleTypeName>()) {
+    const marudo::ParticlePlan* effect = particles->GetParticle(type);
+    ASSERT_TRUE(effect != nullptr && effect->particleTemplate) << marudo::ToString(type);
   }
 
   const marudo::CurveManager& curves = *marudo::CurveManager::Instance();

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "content/contestants/contestant_templates.h"
-#include "content/stage_catalog.h"
 #include "content/contestants/human_body.h"
+#include "content/stage_catalog.h"
 #include "engine/core/debug.h"
 #include "engine/core/mathf.h"
 #include "engine/core/scene.h"
@@ -31,7 +31,7 @@
 #include "game/rounds/mugungwha/mugungwha_round.h"
 #include "game/rounds/mugungwha/red_light.h"
 #include "game/rounds/mugungwha/soccer_ball.h"
-#include "game/ui/simple_gauge_bar.h"
+#include "game/ui/widgets/simple_gauge_bar.h"
 
 namespace content {
 namespace {
@@ -261,6 +261,8 @@ marudo::Detector& BuildDollHead(engine::GameObject& doll) {
 void BuildStage(engine::GameObject& root) {
   auto& round = root.AddComponent<marudo::MugungwhaRound>();
   round.soccerBallTemplate = SoccerBallTemplate();
+  round.horizontalSpawnCount = kMugungwhaColumns;
+  round.verticalSpawnCount = kMugungwhaRows;
 
   engine::GameObject& ground = Child(root, "Ground", {0.0f, 0.0f, (kGroundBackZ + kGroundFrontZ) * 0.5f});
   AddMesh(ground, engine::MeshPrimitives::Plane(kGroundWidth, kGroundFrontZ - kGroundBackZ, 1),
