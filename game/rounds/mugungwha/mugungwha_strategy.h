@@ -2,7 +2,7 @@
 // The bot's red light, green light: hold while the light banner is green, and let go when the
 // doll starts to turn (the banner flips to red) after a human-like reaction time drawn per red
 // light, so a slow reaction against a quick turn sometimes gets the bot shot.
-#include "game/bot/round_strategy.h"
+#include "game/common/round_strategy.h"
 
 namespace marudo {
 

@@ -1,11 +1,19 @@
-#include "game/bot/mugungwha_strategy.h"
+#include "game/rounds/mugungwha/mugungwha_strategy.h"
 
+#include <memory>
+
+#include "game/common/round_strategy_catalog.h"
 #include "game/flow/stage_manager.h"
 #include "game/rounds/mugungwha/manual_panel_mugung_wha.h"
 #include "game/rounds/mugungwha/mugungwha_round.h"
 #include "game/rounds/mugungwha/participant_function_mugungwha.h"
 
 namespace marudo {
+namespace {
+
+const RoundStrategyCatalog::Registration kBotStrategy{StageName::Mugungwha, [] { return std::make_unique<MugungwhaStrategy>(); }};
+
+}  // namespace
 
 void MugungwhaStrategy::OnRoundStart(BotContext& context) {
   releaseAt_ = -1.0;
