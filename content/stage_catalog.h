@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "content/main_scene.h"
+#include "content/stage_content.h"
 #include "game/common/stage_name.h"
 
 namespace content {

@@ -6,7 +6,7 @@
 //
 // Layout, world units: the crowd stands behind the start line at z = 0 (rows to z = -12), the
 // end line is at z = kEndLineZ, the doll beyond it; contestants run towards +z.
-#include "content/main_scene.h"
+#include "content/stage_content.h"
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
 #include "engine/core/transform.h"
