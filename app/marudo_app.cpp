@@ -10,6 +10,7 @@
 #include "app/demo_scene.h"
 #include "app/engine_host.h"
 #include "app/framework_startup.h"
+#include "app/player_prefs_session.h"
 #include "content/game_content.h"
 #include "content/stage_catalog.h"
 #include "engine/core/debug.h"
@@ -17,7 +18,6 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/platform/application.h"
-#include "engine/platform/player_prefs.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/screen.h"
 #include "engine/render/video/ffmpeg_video_player_decoder.h"
@@ -118,7 +118,9 @@ int Run(const CommandLineOptions& options) {
   settings.persistentDataPath = options.dataDir;
   settings.batchMode = headless;
   engine::Application::Configure(settings);
-  engine::PlayerPrefs::Open(engine::Application::persistentDataPath());
+  // Declared before the host and the framework, so it closes after they are gone: whatever
+  // they write while shutting down still goes to this store.
+  const PlayerPrefsSession prefs(engine::Application::persistentDataPath());
   const std::uint32_t seed = SeedFrom(options);
   engine::Random::InitState(static_cast<int>(seed));
   engine::FfmpegVideoPlayerDecoder::Install();
@@ -164,7 +166,6 @@ int Run(const CommandLineOptions& options) {
   }
   std::printf("marudo3d: %d frames, %.3f simulated seconds\n", engine::Time::frameCount(),
               engine::Time::MutableState().unscaledTime);
-  engine::PlayerPrefs::Close();
   return screenshotOk ? 0 : 1;
 }
 
