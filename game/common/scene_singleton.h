@@ -2,8 +2,11 @@
 // Scene-wide managers of the game are reached through T::Instance(): the one component of
 // its type in the active scene, looked up on first use and kept as a weak handle, so a
 // manager destroyed with its scene is looked up again (in the next scene) instead of
-// dangling. Usage: `class GameManager : public engine::MonoBehaviour,
-// public SceneSingleton<GameManager>`.
+// dangling. Usage: `class TutorialManager : public engine::MonoBehaviour,
+// public SceneSingleton<TutorialManager>`. A manager that plays a role for the layers below it
+// (scene_flow.h, ...) derives from the role, itself a SceneSingleton of the role, and picks its
+// own lookup with `using SceneSingleton<GameManager>::Instance;` and
+// `using SceneSingleton<GameManager>::SingletonMissingMessage;`.
 #include <string_view>
 
 #include "engine/core/debug.h"
