@@ -10,6 +10,7 @@
 #include "app/demo_scene.h"
 #include "app/engine_host.h"
 #include "app/framework_startup.h"
+#include "app/player_prefs_session.h"
 #include "content/game_content.h"
 #include "content/stage_catalog.h"
 #include "engine/core/debug.h"
@@ -20,7 +21,6 @@
 #include "engine/gfx/window/sdl_input_source.h"
 #include "engine/gfx/window/sdl_window.h"
 #include "engine/platform/application.h"
-#include "engine/platform/player_prefs.h"
 #include "engine/render/screen.h"
 #include "engine/render/video/ffmpeg_video_player_decoder.h"
 #include "game/bot/bot.h"
@@ -119,7 +119,9 @@ int Run(const CommandLineOptions& options) {
   settings.persistentDataPath = options.dataDir;
   settings.batchMode = headless;
   engine::Application::Configure(settings);
-  engine::PlayerPrefs::Open(engine::Application::persistentDataPath());
+  // Declared before the host and the framework, so it closes after they are gone: whatever
+  // they write while shutting down still goes to this store.
+  const PlayerPrefsSession prefs(engine::Application::persistentDataPath());
   const std::uint32_t seed = SeedFrom(options);
   engine::Random::InitState(static_cast<int>(seed));
   engine::FfmpegVideoPlayerDecoder::Install();
@@ -168,7 +170,6 @@ int Run(const CommandLineOptions& options) {
   }
   std::printf("marudo3d: %d frames, %.3f simulated seconds\n", engine::Time::frameCount(),
               engine::Time::MutableState().unscaledTime);
-  engine::PlayerPrefs::Close();
   return screenshotOk ? 0 : 1;
 }
 

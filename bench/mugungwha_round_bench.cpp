@@ -113,7 +113,7 @@ class HeadlessRound {
     }
     // Everyone runs into the look.
     for (const auto& participant : round.nowTotalParticipants) {
-      marudo::ParticipantFunction_Mugungwha& function = *participant->function_Mugungwha.get();
+      marudo::ParticipantFunction_Mugungwha& function = *participant->GetComponent<marudo::ParticipantFunction_Mugungwha>();
       function.RunControlAI(false);
       function.Run(true, true);
     }
@@ -127,7 +127,7 @@ class HeadlessRound {
 
  private:
   static ParticipantState StateOf(const marudo::Participant& participant) {
-    return participant.function_Mugungwha.get()->nowParticipantState;
+    return participant.GetComponent<marudo::ParticipantFunction_Mugungwha>()->nowParticipantState;
   }
   marudo::MugungwhaRound* Round() const {
     return main_.stageManager->GetRound<marudo::MugungwhaRound>(marudo::StageName::Mugungwha);

@@ -9,7 +9,7 @@
 
 #include "content/main_scene.h"
 #include "engine/core/scene.h"
-#include "game/flow/stage_name.h"
+#include "game/common/stage_name.h"
 
 namespace content {
 

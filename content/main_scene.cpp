@@ -22,16 +22,16 @@
 #include "engine/render/render_settings.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/standalone_input_module.h"
+#include "game/ads/ua_manager.h"
+#include "game/common/curve_manager.h"
+#include "game/common/layer_manager.h"
+#include "game/common/particle_manager.h"
 #include "game/contestants/animation_manager.h"
-#include "game/contestants/player_controller.h"
 #include "game/contestants/skin_manager.h"
-#include "game/flow/curve_manager.h"
-#include "game/flow/layer_manager.h"
-#include "game/flow/particle_manager.h"
+#include "game/flow/player_controller.h"
 #include "game/flow/resolution_manager.h"
 #include "game/flow/scene_plan.h"
 #include "game/flow/tutorial_manager.h"
-#include "game/flow/ua_manager.h"
 #include "game/ui/compliment_manager.h"
 #include "game/ui/simple_pop_up_manager.h"
 
@@ -239,8 +239,7 @@ MainScene BuildMainScene(engine::Scene& scene, const MainSceneOptions& options) 
     // The GameManager last, with one scene plan per game scene under it.
     engine::GameObject& gameObject = scene.CreateObject("GameManager");
     std::map<SceneName, marudo::ScenePlan*> plans;
-    for (int i = 0; i < marudo::EnumValueCount(SceneName{}); ++i) {
-      const auto name = static_cast<SceneName>(i);
+    for (const SceneName name : marudo::EnumValues<SceneName>()) {
       engine::GameObject& planObject =
           scene.CreateObject("ScenePlan : " + std::string(marudo::ToString(name)), &gameObject.transform());
       auto& plan = planObject.AddComponent<marudo::ScenePlan>();

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "content/main_scene.h"
-#include "game/flow/stage_name.h"
+#include "content/stage_content.h"
+#include "game/common/stage_name.h"
 
 namespace content {
 

@@ -1,5 +1,6 @@
 #include "content/contestants/body_materials.h"
 
+#include "content/content_meshes.h"
 #include "engine/render/shader.h"
 
 namespace content {
@@ -24,17 +25,11 @@ void DeclareBodyShader() {
 
 std::shared_ptr<engine::Material> MakeBodyMaterial(std::string name, const engine::Color& color) {
   DeclareBodyShader();
-  auto material = std::make_shared<engine::Material>(kBodyShader);
-  material->name = std::move(name);
-  material->SetColor(color);
-  return material;
+  return MakeMaterial(kBodyShader, std::move(name), color);
 }
 
 std::shared_ptr<engine::Material> MakeUnlitMaterial(std::string name, const engine::Color& color) {
-  auto material = std::make_shared<engine::Material>("Unlit/Color");
-  material->name = std::move(name);
-  material->SetColor(color);
-  return material;
+  return MakeMaterial("Unlit/Color", std::move(name), color);
 }
 
 const std::shared_ptr<engine::Material>& SkinMaterial() {

@@ -1,5 +1,6 @@
 #include "content/contestants/contestant_templates.h"
 
+#include "content/content_meshes.h"
 #include "content/contestants/body_materials.h"
 #include "content/contestants/human_body.h"
 #include "content/contestants/part_mesh_builder.h"
@@ -23,11 +24,9 @@ using engine::MeshPrimitives;
 using engine::Quaternion;
 using engine::Vector3;
 
-void AddMesh(engine::GameObject& object, std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material) {
-  object.AddComponent<engine::MeshFilter>().SetSharedMesh(std::move(mesh));
-  auto& renderer = object.AddComponent<engine::MeshRenderer>();
-  renderer.SetSharedMaterial(std::move(material));
-  renderer.shadowCastingMode = engine::ShadowCastingMode::Off;
+// Marks and effects above the contestants cast no shadow.
+void AddMarkMesh(engine::GameObject& object, std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material) {
+  AddMesh(object, std::move(mesh), std::move(material), false);
 }
 
 const std::shared_ptr<engine::Mesh>& PlayerArrowMesh() {
@@ -85,7 +84,7 @@ void BuildParticipant(engine::GameObject& root) {
 
   engine::GameObject& playerMark = scene.CreateObject("PlayerMark", &root.transform());
   playerMark.transform().SetLocalPosition({0, kPlayerMarkHeight, 0});
-  AddMesh(playerMark, PlayerArrowMesh(), MakeUnlitMaterial("PlayerMark", Color(1.0f, 0.85f, 0.1f)));
+  AddMarkMesh(playerMark, PlayerArrowMesh(), MakeUnlitMaterial("PlayerMark", Color(1.0f, 0.85f, 0.1f)));
   playerMark.SetActive(false);
   participant.playerMark = playerMark;
 
@@ -94,7 +93,7 @@ void BuildParticipant(engine::GameObject& root) {
   stateMark.transform().SetLocalScale(Vector3::zero);
   auto& displayer = stateMark.AddComponent<marudo::ParticipantStateDisplayer>();
   engine::GameObject& exclamation = scene.CreateObject("Exclamation", &stateMark.transform());
-  AddMesh(exclamation, ExclamationMesh(), MakeUnlitMaterial("StateMark", Color(0.95f, 0.1f, 0.1f)));
+  AddMarkMesh(exclamation, ExclamationMesh(), MakeUnlitMaterial("StateMark", Color(0.95f, 0.1f, 0.1f)));
   participant.participantStateDisplayer = displayer;
 
   engine::GameObject& aura = scene.CreateObject("BoosterEffect", &root.transform());

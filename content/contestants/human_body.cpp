@@ -220,9 +220,9 @@ BuiltBody BuildHumanBody(engine::GameObject& root, const BodyLook& look) {
 
   auto& human = root.AddComponent<marudo::Human>();
   human.skinMesh = &renderer;
-  for (int slot = 0; slot < marudo::EnumValueCount(SkinTypeName{}); ++slot) {
+  for (const SkinTypeName slot : marudo::EnumValues<SkinTypeName>()) {
     marudo::HumanEquipPlan plan;
-    plan.humanEquipTrName = static_cast<SkinTypeName>(slot);
+    plan.humanEquipTrName = slot;
     plan.equipTr = body.anchors[static_cast<std::size_t>(slot)];
     human.humanEquipPlans.push_back(plan);
   }

@@ -31,7 +31,7 @@ struct BuiltBody {
   engine::SkinnedMeshRenderer* skinMesh = nullptr;
   std::array<engine::Transform*, kBoneCount> bones{};
   // By SkinTypeName number; the cloth slot's is the body mesh object.
-  std::array<engine::Transform*, marudo::EnumValueCount(marudo::SkinTypeName{})> anchors{};
+  std::array<engine::Transform*, marudo::EnumValueCount<marudo::SkinTypeName>()> anchors{};
 
   engine::Transform& bone(Bone b) const { return *bones[static_cast<int>(b)]; }
   engine::Transform& anchor(marudo::SkinTypeName slot) const { return *anchors[static_cast<int>(slot)]; }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/content_meshes.h"
 #include "content/contestants/body_animator_controller.h"
 #include "content/contestants/body_materials.h"
 #include "content/contestants/human_clip_sets.h"
@@ -30,11 +31,6 @@ using MaterialPtr = std::shared_ptr<engine::Material>;
 
 Matrix4x4 Place(Vector3 position, Vector3 euler = {}, Vector3 scale = Vector3::one) {
   return Matrix4x4::TRS(position, Quaternion::Euler(euler), scale);
-}
-
-void AddMesh(engine::GameObject& object, std::shared_ptr<engine::Mesh> mesh, std::vector<MaterialPtr> materials) {
-  object.AddComponent<engine::MeshFilter>().SetSharedMesh(std::move(mesh));
-  object.AddComponent<engine::MeshRenderer>().SetSharedMaterials(std::move(materials));
 }
 
 // A template whose root carries SkinObj at the given placement and one mesh.

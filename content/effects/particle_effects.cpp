@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/content_meshes.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/particle_system_renderer.h"
@@ -20,10 +21,7 @@ using engine::ParticleSystemShapeType;
 using marudo::ParticleTypeName;
 
 std::shared_ptr<engine::Material> ParticleMaterial(std::string name, Color tint) {
-  auto material = std::make_shared<engine::Material>("Particles/Standard Unlit");
-  material->name = std::move(name);
-  material->SetColor(tint);
-  return material;
+  return MakeMaterial("Particles/Standard Unlit", std::move(name), tint);
 }
 
 Gradient FadeOut(Color color) { return Gradient({{color, 0.0f}, {color, 1.0f}}, {{1.0f, 0.0f}, {1.0f, 0.6f}, {0.0f, 1.0f}}); }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/prefab.h"
-#include "game/flow/particle_plan.h"
-#include "game/flow/particle_type_name.h"
+#include "game/common/particle_plan.h"
+#include "game/common/particle_type_name.h"
 
 namespace content {
 

@@ -11,17 +11,17 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/common/tutorial_type_name.h"
 #include "game/flow/setting_plan.h"
 #include "game/flow/tutorial_plan.h"
-#include "game/flow/tutorial_type_name.h"
 #include "game/ui/booster_rv_plan.h"
 #include "game/ui/compliment_plan.h"
 #include "game/ui/panel_booster_rv.h"
 #include "game/ui/pop_up.h"
 #include "game/ui/pop_up_img_plan.h"
 #include "game/ui/progress_bar_set.h"
-#include "game/ui/simple_anim_parent.h"
-#include "game/ui/simple_gauge_bar.h"
+#include "game/ui/widgets/simple_anim_parent.h"
+#include "game/ui/widgets/simple_gauge_bar.h"
 
 namespace content::ui {
 namespace {
@@ -172,8 +172,7 @@ std::string HintText(marudo::TutorialTypeName type) {
 
 void BuildHints(engine::Scene& scene, engine::Transform& root, marudo::TutorialManager& tutorials) {
   engine::RectTransform& hints = MakeStretchedRect(scene, "TutorialHints", root);
-  for (int i = 0; i < marudo::EnumValueCount(marudo::TutorialTypeName{}); ++i) {
-    const auto type = static_cast<marudo::TutorialTypeName>(i);
+  for (const marudo::TutorialTypeName type : marudo::EnumValues<marudo::TutorialTypeName>()) {
     const float x = type == marudo::TutorialTypeName::LeftHand    ? -330.0f
                     : type == marudo::TutorialTypeName::RightHand ? 330.0f
                                                                   : 0.0f;

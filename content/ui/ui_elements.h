@@ -17,7 +17,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/ui/simple_anim.h"
+#include "game/ui/widgets/simple_anim.h"
 
 namespace content::ui {
 

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "engine/render/sprite.h"
+#include "game/common/rv_type_name.h"
 #include "game/ui/compliment_plan.h"
 #include "game/ui/pop_up_img_plan.h"
-#include "game/ui/rv_type_name.h"
 
 namespace content::ui {
 

@@ -7,11 +7,11 @@
 #include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
-#include "game/bot/mugungwha_strategy.h"
+#include "game/common/round_strategy_catalog.h"
+#include "game/common/static_method.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/scene_plan.h"
 #include "game/flow/stage_manager.h"
-#include "game/flow/static_method.h"
 #include "game/ui/ui_manager.h"
 
 namespace marudo {
@@ -31,7 +31,7 @@ Bot& Bot::Attach(engine::Scene& scene, engine::ScriptedInputSource& input, std::
   Bot& bot = scene.CreateObject("Bot").AddComponent<Bot>();
   bot.SetInput(input);
   bot.SetSeed(seed);
-  bot.SetStrategy(StageName::Mugungwha, std::make_unique<MugungwhaStrategy>());
+  for (StageName stage : RoundStrategyCatalog::Stages()) bot.SetStrategy(stage, RoundStrategyCatalog::Create(stage));
   return bot;
 }
 

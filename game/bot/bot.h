@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "engine/core/mono_behaviour.h"
-#include "engine/core/ref.h"
 #include "engine/core/random.h"
+#include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/core/vector2.h"
 #include "engine/input/scripted_input_source.h"
 #include "game/bot/bot_result.h"
-#include "game/bot/round_strategy.h"
+#include "game/common/round_strategy.h"
+#include "game/common/scene_name.h"
+#include "game/common/stage_name.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/scene_name.h"
-#include "game/flow/stage_name.h"
 
 namespace marudo {
 
@@ -31,8 +31,8 @@ class Bot : public engine::MonoBehaviour, private BotContext {
   // Seconds between two taps while a screen waits for one (a tap during a fade is lost).
   static constexpr double kTapIntervalSeconds = 0.5;
 
-  // A new object "Bot" in the scene carrying a bot that feeds `input`, with every round
-  // strategy the game has. The input source must outlive the bot.
+  // A new object "Bot" in the scene carrying a bot that feeds `input`, with a fresh strategy
+  // of every round in the RoundStrategyCatalog. The input source must outlive the bot.
   static Bot& Attach(engine::Scene& scene, engine::ScriptedInputSource& input, std::uint32_t seed = 1);
 
   void SetInput(engine::ScriptedInputSource& input) { input_ = &input; }

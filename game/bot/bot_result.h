@@ -2,7 +2,7 @@
 // One decided stage as the bot saw it.
 #include <string>
 
-#include "game/flow/stage_name.h"
+#include "game/common/stage_name.h"
 
 namespace marudo {
 

@@ -6,8 +6,8 @@
 
 #include "engine/animation/animation_clip.h"
 #include "engine/core/mono_behaviour.h"
+#include "game/common/scene_singleton.h"
 #include "game/contestants/anim_category_plan.h"
-#include "game/flow/scene_singleton.h"
 
 namespace marudo {
 

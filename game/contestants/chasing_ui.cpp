@@ -4,17 +4,17 @@
 #include "engine/core/quaternion.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "game/common/static_method.h"
 #include "game/contestants/human.h"
-#include "game/contestants/participant_function_hooks.h"
-#include "game/flow/static_method.h"
+#include "game/contestants/participant_round_function.h"
 
 namespace marudo {
 
 namespace {
 
 bool TargetIsDead(const Enemy& target) {
-  if (!target.function_KillAndRun || !ParticipantFunctionHooks::isKillAndRunDead) return false;
-  return ParticipantFunctionHooks::isKillAndRunDead(*target.function_KillAndRun.component());
+  const ParticipantRoundFunction* function = target.roundFunction();
+  return function != nullptr && function->IsDead();
 }
 
 engine::Transform* HeadOf(const engine::Component& contestant) {

@@ -1,15 +1,17 @@
 #include "game/contestants/enemy.h"
 
 #include "engine/core/debug.h"
+#include "game/common/layer_manager.h"
+#include "game/common/static_method.h"
 #include "game/contestants/human.h"
-#include "game/contestants/participant_function_hooks.h"
+#include "game/contestants/participant_round_function.h"
 #include "game/contestants/simple_animator.h"
-#include "game/flow/layer_manager.h"
-#include "game/flow/static_method.h"
 
 namespace marudo {
 
 Human* Enemy::human() const { return GetComponent<Human>(); }
+
+ParticipantRoundFunction* Enemy::roundFunction() const { return GetComponent<ParticipantRoundFunction>(); }
 
 engine::Collider* Enemy::thisCol() const { return GetComponent<engine::Collider>(); }
 
@@ -19,12 +21,8 @@ void Enemy::InitializeEnemy(EnemyTypeName enemyTypeName, StageName stageName) {
     engine::Debug::LogError("Enemy: no Human on the devil; the devil template must carry one", this);
     return;
   }
-  if (stageName == StageName::KillAndRun && function_KillAndRun) {
-    if (ParticipantFunctionHooks::initializeKillAndRun) {
-      ParticipantFunctionHooks::initializeKillAndRun(*function_KillAndRun.component(), *body);
-    } else {
-      engine::Debug::LogError("Enemy: ParticipantFunctionHooks::initializeKillAndRun is not set; the kill-and-run round must set it", this);
-    }
+  if (ParticipantRoundFunction* function = roundFunction(); function != nullptr && function->RoundStageName() == stageName) {
+    function->SetUpForBody(*body);
   }
 
   nowEnemyType = enemyTypeName;

@@ -4,25 +4,25 @@
 #include "engine/core/ref.h"
 #include "engine/physics/collider.h"
 #include "engine/render/skinned_mesh_renderer.h"
-#include "game/contestants/component_ref.h"
+#include "game/common/stage_name.h"
 #include "game/contestants/enemy_type_name.h"
-#include "game/flow/stage_name.h"
 
 namespace marudo {
 
 class Human;
-class ParticipantFunction_KillAndRun;
+class ParticipantRoundFunction;
 
 class Enemy : public engine::MonoBehaviour {
  public:
   engine::Ref<engine::SkinnedMeshRenderer> skinMesh;
   EnemyTypeName nowEnemyType = EnemyTypeName::NormalDevil;
-  ComponentRef<ParticipantFunction_KillAndRun> function_KillAndRun;
 
   Human* human() const;
+  // The round's function on this devil, or null.
+  ParticipantRoundFunction* roundFunction() const;
   engine::Collider* thisCol() const;
 
-  // Set-up for a stage: round function, body physics off, participant layer, a random clip
+  // Set-up for a stage: the round function when it plays this stage, body physics off, participant layer, a random clip
   // of Marble_Idle, outfit.
   void InitializeEnemy(EnemyTypeName enemyTypeName, StageName stageName);
   void SetProperSkin(StageName stageName, bool isBossDevil);

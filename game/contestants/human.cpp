@@ -9,10 +9,10 @@
 #include "engine/physics/joint.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
+#include "game/common/particle_manager.h"
+#include "game/common/stage_containers.h"
 #include "game/contestants/simple_animator.h"
 #include "game/contestants/skin_manager.h"
-#include "game/flow/particle_manager.h"
-#include "game/flow/stage_manager.h"
 
 namespace marudo {
 
@@ -160,8 +160,8 @@ void Human::BleedingSpread(const engine::Vector3& direction) {
   const ParticlePlan* plan = FindParticle(ParticleTypeName::BleedingSpread, *this);
   engine::Transform* head = headTr();
   if (plan == nullptr || head == nullptr) return;
-  StageManager* stage = StageManager::Instance();
-  engine::Transform* container = stage != nullptr ? stage->notImprotantEnv.get() : nullptr;
+  StageContainers* stage = StageContainers::Instance();
+  engine::Transform* container = stage != nullptr ? stage->NotImportantEnv() : nullptr;
   plan->ParticleInstantiatePlay(container, head->position(), engine::Quaternion::LookRotation(direction));
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The body animations the rounds ask for by name. Stored by number in designer data.
+#include <array>
 #include <string_view>
+
+#include "game/common/enum_table.h"
 
 namespace marudo {
 
@@ -29,8 +32,30 @@ enum class HumanAnimTypeName {
   SecretWalk = 21,
 };
 
-constexpr int EnumValueCount(HumanAnimTypeName) { return 22; }
-
-std::string_view ToString(HumanAnimTypeName name);
+inline constexpr auto kHumanAnimTypeNameTable = std::to_array<EnumEntry<HumanAnimTypeName>>({
+    {HumanAnimTypeName::Idle, "Idle"},
+    {HumanAnimTypeName::Run, "Run"},
+    {HumanAnimTypeName::RunStop, "RunStop"},
+    {HumanAnimTypeName::Dance, "Dance"},
+    {HumanAnimTypeName::Marble_Idle, "Marble_Idle"},
+    {HumanAnimTypeName::Marble_Stop, "Marble_Stop"},
+    {HumanAnimTypeName::Marble_Show, "Marble_Show"},
+    {HumanAnimTypeName::Marble_Hide, "Marble_Hide"},
+    {HumanAnimTypeName::Tug_Idle_Left, "Tug_Idle_Left"},
+    {HumanAnimTypeName::Tug_Idle_Right, "Tug_Idle_Right"},
+    {HumanAnimTypeName::Tug_Pull_Left, "Tug_Pull_Left"},
+    {HumanAnimTypeName::Tug_Pull_Right, "Tug_Pull_Right"},
+    {HumanAnimTypeName::Jump, "Jump"},
+    {HumanAnimTypeName::FightIdle, "FightIdle"},
+    {HumanAnimTypeName::Attack, "Attack"},
+    {HumanAnimTypeName::Hit, "Hit"},
+    {HumanAnimTypeName::PowerUp, "PowerUp"},
+    {HumanAnimTypeName::GreenLight, "GreenLight"},
+    {HumanAnimTypeName::RedLightStop, "RedLightStop"},
+    {HumanAnimTypeName::RedLight, "RedLight"},
+    {HumanAnimTypeName::Fear, "Fear"},
+    {HumanAnimTypeName::SecretWalk, "SecretWalk"},
+});
+constexpr const auto& EnumTable(HumanAnimTypeName) { return kHumanAnimTypeNameTable; }
 
 }  // namespace marudo

@@ -4,11 +4,11 @@
 #include "engine/core/mathf.h"
 #include "engine/core/time.h"
 #include "engine/render/renderer.h"
+#include "game/common/layer_manager.h"
+#include "game/common/static_method.h"
 #include "game/contestants/human.h"
-#include "game/contestants/participant_function_hooks.h"
+#include "game/contestants/participant_round_function.h"
 #include "game/contestants/simple_animator.h"
-#include "game/flow/layer_manager.h"
-#include "game/flow/static_method.h"
 
 namespace marudo {
 
@@ -25,6 +25,8 @@ void SetPowerUpFlag(engine::Renderer* renderer, bool b) {
 
 Human* Participant::human() const { return GetComponent<Human>(); }
 
+ParticipantRoundFunction* Participant::roundFunction() const { return GetComponent<ParticipantRoundFunction>(); }
+
 engine::Collider* Participant::thisCol() const { return GetComponent<engine::Collider>(); }
 
 void Participant::InitializeParticipant(ParticipantType participantType, StageName stageName) {
@@ -34,18 +36,8 @@ void Participant::InitializeParticipant(ParticipantType participantType, StageNa
     return;
   }
 
-  if (stageName == StageName::KillAndRun && function_KillAndRun) {
-    if (ParticipantFunctionHooks::initializeKillAndRun) {
-      ParticipantFunctionHooks::initializeKillAndRun(*function_KillAndRun.component(), *body);
-    } else {
-      engine::Debug::LogError("Participant: ParticipantFunctionHooks::initializeKillAndRun is not set; the kill-and-run round must set it", this);
-    }
-  } else if (stageName == StageName::Mugungwha && function_Mugungwha) {
-    if (ParticipantFunctionHooks::initializeMugungwha) {
-      ParticipantFunctionHooks::initializeMugungwha(*function_Mugungwha.component(), *this);
-    } else {
-      engine::Debug::LogError("Participant: ParticipantFunctionHooks::initializeMugungwha is not set; the red-light round must set it", this);
-    }
+  if (ParticipantRoundFunction* function = roundFunction(); function != nullptr && function->RoundStageName() == stageName) {
+    function->SetUpForParticipant(*this, *body);
   }
 
   SetBoosteredEffect(false);

@@ -1,7 +1,7 @@
 #pragma once
 // A human contestant: the player or a computer-driven one. Sits on the root of the contestant
 // object next to its Human. What a contestant does in a particular round lives in that round's
-// function component on the same object, reached through the function_ fields.
+// function component on the same object (ParticipantRoundFunction).
 #include "engine/core/animation_curve.h"
 #include "engine/core/game_object.h"
 #include "engine/core/mono_behaviour.h"
@@ -10,16 +10,14 @@
 #include "engine/core/routine.h"
 #include "engine/core/vector3.h"
 #include "engine/physics/collider.h"
-#include "game/contestants/component_ref.h"
+#include "game/common/stage_name.h"
 #include "game/contestants/participant_state_displayer.h"
 #include "game/contestants/participant_type.h"
-#include "game/flow/stage_name.h"
 
 namespace marudo {
 
 class Human;
-class ParticipantFunction_KillAndRun;
-class ParticipantFunction_Mugungwha;
+class ParticipantRoundFunction;
 
 class Participant : public engine::MonoBehaviour {
  public:
@@ -32,14 +30,14 @@ class Participant : public engine::MonoBehaviour {
   engine::Ref<engine::GameObject> leftHand;
   engine::RoutineHandle nowRotateRoutine;
   engine::RoutineHandle moveRoutine;
-  ComponentRef<ParticipantFunction_Mugungwha> function_Mugungwha;
-  ComponentRef<ParticipantFunction_KillAndRun> function_KillAndRun;
 
   Human* human() const;
+  // The round's function on this contestant, or null.
+  ParticipantRoundFunction* roundFunction() const;
   // The contestant's own collider (on the root). A trigger once set up.
   engine::Collider* thisCol() const;
 
-  // Set-up for a stage: round function, marks, body physics off, participant layer, idle
+  // Set-up for a stage: the round function when it plays this stage, marks, body physics off, participant layer, idle
   // animation (the player the first clip, the crowd a random one), outfit.
   void InitializeParticipant(ParticipantType participantType, StageName stageName);
   void SetProperSkin(StageName stageName, bool isPlayer);

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/mono_behaviour.h"
+#include "game/common/scene_singleton.h"
 #include "game/contestants/skin_plan.h"
-#include "game/flow/scene_singleton.h"
 
 namespace marudo {
 

@@ -1,6 +1,9 @@
 #pragma once
 // The attachment slots of a body. Stored by number in designer data.
+#include <array>
 #include <string_view>
+
+#include "game/common/enum_table.h"
 
 namespace marudo {
 
@@ -15,8 +18,16 @@ enum class SkinTypeName {
   LeftFoot = 7,
 };
 
-constexpr int EnumValueCount(SkinTypeName) { return 8; }
-
-std::string_view ToString(SkinTypeName slot);
+inline constexpr auto kSkinTypeNameTable = std::to_array<EnumEntry<SkinTypeName>>({
+    {SkinTypeName::Head, "Head"},
+    {SkinTypeName::Tail, "Tail"},
+    {SkinTypeName::Weapon, "Weapon"},
+    {SkinTypeName::Cloth, "Cloth"},
+    {SkinTypeName::RightHand, "RightHand"},
+    {SkinTypeName::RightFoot, "RightFoot"},
+    {SkinTypeName::LeftHand, "LeftHand"},
+    {SkinTypeName::LeftFoot, "LeftFoot"},
+});
+constexpr const auto& EnumTable(SkinTypeName) { return kSkinTypeNameTable; }
 
 }  // namespace marudo

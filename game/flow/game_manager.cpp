@@ -12,12 +12,11 @@
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/render/render_settings.h"
-#include "game/contestants/player_controller.h"
-#include "game/flow/ad_manager.h"
-#include "game/flow/data_manager.h"
+#include "game/common/ad_pacing.h"
+#include "game/common/data_manager.h"
+#include "game/common/round.h"
+#include "game/common/static_method.h"
 #include "game/flow/stage_manager.h"
-#include "game/flow/static_method.h"
-#include "game/rounds/round.h"
 #include "game/ui/ui_manager.h"
 
 namespace marudo {
@@ -72,7 +71,7 @@ void GameManager::StartFlow() {
   // starts, so the first Initialize is never an ad moment.
   MakeScene(SceneName::Initialize);
   DataManager::SetGameTurnOnCount_LOCAL(DataManager::GameTurnOnCount_LOCAL() + 1);
-  if (AdManager* ads = AdManager::Instance()) ads->InitializeAdManager();
+  if (AdPacing* ads = AdPacing::Instance()) ads->InitializeAdManager();
 }
 
 void GameManager::ValidateSceneData() const {
@@ -130,11 +129,21 @@ void GameManager::MakeScene(SceneName targetSceneName) {
   previousScenePlan = nowScenePlan;
   nowScenePlan = engine::Ref<ScenePlan>(target);
   StartCoroutine(SceneRoutine(targetSceneName));
-  if (AdManager* ads = AdManager::Instance()) ads->PlayInterstitalWhenSceneChanged();
+  if (AdPacing* ads = AdPacing::Instance()) ads->PlayInterstitalWhenSceneChanged();
 }
 
 bool GameManager::SceneEquals(SceneName sceneName) const {
   return nowScenePlan && nowScenePlan->sceneName == sceneName;
+}
+
+void GameManager::SetNowCameraIndex(int cameraIndex) {
+  if (nowScenePlan) nowScenePlan->nowCameraIndex = cameraIndex;
+}
+
+int GameManager::CameraPlanCount(SceneName sceneName) {
+  RegisterScenePlans();
+  const ScenePlan* plan = GetScenePlan(sceneName);
+  return plan != nullptr ? static_cast<int>(plan->cameraPlans.size()) : 0;
 }
 
 ScenePlan* GameManager::GetScenePlan(SceneName sceneName) const {
@@ -209,7 +218,7 @@ engine::Routine GameManager::SceneRoutine(SceneName sceneName) {
       const StageName stage = stages->nowStageName;
       StagePlan* plan = stages->GetStagePlan(stage);
       if (plan == nullptr) co_return;
-      AdManager* ads = AdManager::Instance();
+      AdPacing* ads = AdPacing::Instance();
       if (ads != nullptr) {
         ads->SendEvent_LevelStart(stage, plan->analytics_attempts);
         const int stageIndex = DataManager::StageIndex_LOCAL();
@@ -242,7 +251,7 @@ engine::Routine GameManager::SceneRoutine(SceneName sceneName) {
       const StageName stage = stages->nowStageName;
       StagePlan* plan = stages->GetStagePlan(stage);
       if (plan == nullptr) co_return;
-      if (AdManager* ads = AdManager::Instance()) {
+      if (AdPacing* ads = AdPacing::Instance()) {
         ads->SendEvent_LevelEnd(stage, plan->analytics_attempts, true, playerWatchedRVtoSkip);
         const int stageIndex = DataManager::StageIndex_LOCAL();
         if (stageIndex <= kLastNumberedLevel) ads->SendEvent_Level_N_End(stageIndex);
@@ -263,7 +272,7 @@ engine::Routine GameManager::SceneRoutine(SceneName sceneName) {
       StagePlan* plan = stages->GetStagePlan(stage);
       if (plan == nullptr) co_return;
       plan->analytics_attempts += 1;
-      if (AdManager* ads = AdManager::Instance()) ads->SendEvent_LevelEnd(stage, plan->analytics_attempts, false, false);
+      if (AdPacing* ads = AdPacing::Instance()) ads->SendEvent_LevelEnd(stage, plan->analytics_attempts, false, false);
       if (UIManager* ui = UIManager::Instance()) co_await ui->BlackPanelRoutine(true, kFadeOutAfterStageSeconds);
       co_await engine::WaitForSeconds{kPauseAfterStageSeconds};
       MakeScene(SceneName::Initialize);

@@ -15,17 +15,17 @@
 
 #include "engine/core/engine_system.h"
 #include "engine/core/game_object.h"
-#include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/vector3.h"
 #include "engine/input/key_code.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
-#include "game/contestants/player_controller.h"
-#include "game/flow/scene_name.h"
+#include "game/common/scene_flow.h"
+#include "game/common/scene_name.h"
+#include "game/common/scene_singleton.h"
+#include "game/flow/player_controller.h"
 #include "game/flow/scene_plan.h"
-#include "game/flow/scene_singleton.h"
 #include "game/flow/stage_manager.h"
 
 namespace engine {
@@ -39,8 +39,11 @@ class SceneDataError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class GameManager : public engine::MonoBehaviour, public SceneSingleton<GameManager> {
+class GameManager : public SceneFlow, public SceneSingleton<GameManager> {
  public:
+  using SceneSingleton<GameManager>::Instance;
+  using SceneSingleton<GameManager>::SingletonMissingMessage;
+
   engine::Ref<PlayerController> playerController;
   engine::Ref<StageManager> stageManager;
   engine::Ref<engine::Light> mainLight;
@@ -56,8 +59,11 @@ class GameManager : public engine::MonoBehaviour, public SceneSingleton<GameMana
   engine::RoutineHandle nowCameraShakingRoutine;
   engine::Vector3 cameraShakeOffset{};
 
-  void MakeScene(SceneName targetSceneName);
-  bool SceneEquals(SceneName sceneName) const;
+  void MakeScene(SceneName targetSceneName) override;
+  bool SceneEquals(SceneName sceneName) const override;
+  // nowScenePlan's camera index; nothing without a current scene.
+  void SetNowCameraIndex(int cameraIndex) override;
+  int CameraPlanCount(SceneName sceneName) override;
   ScenePlan* GetScenePlan(SceneName sceneName) const;
   // Radius in world units, duration in seconds; a running shake is replaced.
   void CameraShake(float shakeRadius, float shakeSec);

@@ -6,8 +6,8 @@
 #include "engine/core/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/ui/simple_anim_parent.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/widgets/simple_anim_parent.h"
 
 namespace marudo {
 

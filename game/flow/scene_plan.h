@@ -8,9 +8,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
+#include "game/common/scene_name.h"
 #include "game/flow/camera_plan.h"
 #include "game/flow/light_plan.h"
-#include "game/flow/scene_name.h"
 
 namespace marudo {
 

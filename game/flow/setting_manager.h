@@ -9,7 +9,7 @@
 #include "engine/core/routine.h"
 #include "engine/ui/image.h"
 #include "game/flow/setting_plan.h"
-#include "game/ui/simple_anim_parent.h"
+#include "game/ui/widgets/simple_anim_parent.h"
 
 namespace marudo {
 

@@ -1,7 +1,7 @@
 #include "game/flow/setting_plan.h"
 
 #include "engine/platform/player_prefs.h"
-#include "game/flow/data_manager.h"
+#include "game/common/data_manager.h"
 #include "game/flow/setting_manager.h"
 
 namespace marudo {

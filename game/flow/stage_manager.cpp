@@ -13,10 +13,6 @@
 namespace marudo {
 namespace {
 
-// The red-light round lays its contestants out in this grid; every other round places its own.
-constexpr int kMugungwhaColumns = 11;
-constexpr int kMugungwhaRows = 5;
-
 constexpr int kClearPulseCount = 8;
 constexpr float kClearPulseDelaySeconds = 0.15f;
 
@@ -75,11 +71,7 @@ void StageManager::ConsistStage(StageName stageName) {
   plan->inst_stageTemplate = engine::Ref<engine::GameObject>(plan->stageTemplate.Instantiate(scene()));
 
   if (RoundBase* round = GetRound(stageName)) {
-    if (stageName == StageName::Mugungwha) {
-      round->InitializeRound(kMugungwhaColumns, kMugungwhaRows);
-    } else {
-      round->InitializeRound();
-    }
+    round->InitializeRound();
   } else {
     engine::Debug::LogError("StageManager: the template of stage '" + std::string(ToString(stageName)) +
                             "' has no round component on its root; put the stage's round there");

@@ -6,27 +6,31 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/core/mono_behaviour.h"
 #include "engine/core/prefab.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
 #include "engine/render/material.h"
-#include "game/flow/scene_singleton.h"
-#include "game/flow/stage_name.h"
-#include "game/flow/stage_plan.h"
-#include "game/rounds/round.h"
+#include "game/common/round.h"
+#include "game/common/scene_singleton.h"
+#include "game/common/stage_containers.h"
+#include "game/common/stage_name.h"
+#include "game/common/stage_plan.h"
 
 namespace marudo {
 
-class StageManager : public engine::MonoBehaviour, public SceneSingleton<StageManager> {
+class StageManager : public StageContainers, public SceneSingleton<StageManager> {
  public:
+  using SceneSingleton<StageManager>::Instance;
+  using SceneSingleton<StageManager>::SingletonMissingMessage;
+
   bool useTestStage = false;  // forced off when the object is created
   StageName testStageName = StageName::None;
   std::vector<StageName> stageNameList;  // the play order; wraps after the last
   // Containers the rounds fill at run time; emptied at every Initialize scene.
   engine::Ref<engine::Transform> notImprotantEnv;
   engine::Ref<engine::Transform> stageEnv;
+  engine::Transform* NotImportantEnv() const override { return notImprotantEnv.get(); }
   engine::Prefab participantTemplate;
   engine::Prefab devilTemplate;
   std::shared_ptr<engine::Material> mat_dalgonaPiece_Outside;

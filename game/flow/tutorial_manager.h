@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/core/mono_behaviour.h"
-#include "game/flow/scene_singleton.h"
+#include "game/common/scene_singleton.h"
+#include "game/common/tutorial_type_name.h"
 #include "game/flow/tutorial_plan.h"
-#include "game/flow/tutorial_type_name.h"
 
 namespace marudo {
 

@@ -1,8 +1,8 @@
 #pragma once
 // One on-screen hint: its picture's show/hide animation.
 #include "engine/core/ref.h"
-#include "game/flow/tutorial_type_name.h"
-#include "game/ui/simple_anim.h"
+#include "game/common/tutorial_type_name.h"
+#include "game/ui/widgets/simple_anim.h"
 
 namespace marudo {
 

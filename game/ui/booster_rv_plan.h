@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/render/sprite.h"
-#include "game/flow/stage_name.h"
-#include "game/ui/rv_type_name.h"
+#include "game/common/rv_type_name.h"
+#include "game/common/stage_name.h"
 
 namespace marudo {
 

@@ -8,7 +8,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/core/vector2.h"
-#include "game/flow/scene_singleton.h"
+#include "game/common/scene_singleton.h"
 #include "game/ui/compliment_plan.h"
 
 namespace marudo {

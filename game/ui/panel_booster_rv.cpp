@@ -4,9 +4,9 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/vector3.h"
-#include "game/flow/ad_manager.h"
-#include "game/flow/stage_plan.h"
-#include "game/ui/simple_anim.h"
+#include "game/common/ad_pacing.h"
+#include "game/common/stage_plan.h"
+#include "game/ui/widgets/simple_anim.h"
 
 namespace marudo {
 
@@ -55,7 +55,7 @@ void Panel_BoosterRV::SetOn(bool b) {
 void Panel_BoosterRV::OnClickedRVBtn() {
   RVTypeName type = nowBoosterRVPlan != nullptr ? nowBoosterRVPlan->boosterTypeName : RVTypeName::None;
   engine::Debug::Log("RV BTN PRESSED!" + std::string(ToString(type)), this);
-  if (AdManager* ads = AdManager::Instance()) ads->ShowRewardedVideo(type);
+  if (AdPacing* ads = AdPacing::Instance()) ads->ShowRewardedVideo(type);
 }
 
 void Panel_BoosterRV::OnPointerDown(engine::PointerEventData&) {

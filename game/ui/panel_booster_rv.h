@@ -10,9 +10,9 @@
 #include "engine/core/routine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_handlers.h"
-#include "game/flow/stage_name.h"
+#include "game/common/rv_type_name.h"
+#include "game/common/stage_name.h"
 #include "game/ui/booster_rv_plan.h"
-#include "game/ui/rv_type_name.h"
 
 namespace marudo {
 

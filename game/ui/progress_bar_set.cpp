@@ -1,8 +1,8 @@
 #include "game/ui/progress_bar_set.h"
 
 #include "engine/core/debug.h"
-#include "game/flow/stage_plan.h"
-#include "game/ui/simple_anim.h"
+#include "game/common/stage_plan.h"
+#include "game/ui/widgets/simple_anim.h"
 
 namespace marudo {
 

@@ -3,7 +3,7 @@
 // drive its gauge's targetPerone.
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
-#include "game/ui/simple_gauge_bar.h"
+#include "game/ui/widgets/simple_gauge_bar.h"
 
 namespace marudo {
 

@@ -9,7 +9,7 @@
 #include "engine/core/prefab.h"
 #include "engine/core/vector2.h"
 #include "engine/render/sprite.h"
-#include "game/flow/scene_singleton.h"
+#include "game/common/scene_singleton.h"
 #include "game/ui/pop_up.h"
 #include "game/ui/pop_up_img_plan.h"
 

@@ -7,10 +7,10 @@
 #include "engine/core/time.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/rect_transform.h"
-#include "game/flow/ad_manager.h"
-#include "game/flow/data_manager.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/scene_name.h"
+#include "game/common/ad_pacing.h"
+#include "game/common/data_manager.h"
+#include "game/common/scene_flow.h"
+#include "game/common/scene_name.h"
 
 namespace marudo {
 
@@ -22,13 +22,13 @@ engine::Color WithAlpha(engine::Color color, float alpha) {
 }
 
 bool StillInFail() {
-  GameManager* game = GameManager::Instance();
-  return game != nullptr && game->SceneEquals(SceneName::Fail);
+  SceneFlow* flow = SceneFlow::Instance();
+  return flow != nullptr && flow->SceneEquals(SceneName::Fail);
 }
 
 }  // namespace
 
-void UIManager::Awake() { stageManager = StageManager::Instance(); }
+void UIManager::Awake() { stageManager = StageContainers::Instance(); }
 
 void UIManager::Start() {
   if (engine::Image* strip = admobPanel.get()) {
@@ -93,17 +93,21 @@ void UIManager::RefreshAllUI() {
   if (engine::Text* reward = moneyText_clear.get()) reward->text = std::to_string(kClearReward);
 }
 
+void UIManager::ShowMoney(int money) {
+  if (engine::Text* text = moneyText_always.get()) text->text = std::to_string(money);
+}
+
 void UIManager::OnClickedBtn_NextStage() {
   DataManager::AddMoneyAndRefresh(kClearReward);
-  if (GameManager* game = GameManager::Instance()) game->MakeScene(SceneName::LevelClearAfter);
+  if (SceneFlow* flow = SceneFlow::Instance()) flow->MakeScene(SceneName::LevelClearAfter);
 }
 
 void UIManager::OnClickedBtn_Retry() {
-  if (GameManager* game = GameManager::Instance()) game->MakeScene(SceneName::LevelFailAfter);
+  if (SceneFlow* flow = SceneFlow::Instance()) flow->MakeScene(SceneName::LevelFailAfter);
 }
 
 void UIManager::OnClickedBtn_Skip() {
-  if (AdManager* ads = AdManager::Instance()) ads->ShowRewardedVideo(RVTypeName::SkipRv_Level);
+  if (AdPacing* ads = AdPacing::Instance()) ads->ShowRewardedVideo(RVTypeName::SkipRv_Level);
 }
 
 void UIManager::ChangeSkyBox(SkyBoxTypeName skyBoxTypeName) {

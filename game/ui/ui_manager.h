@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "engine/core/color.h"
-#include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/render/material.h"
@@ -14,17 +13,21 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/flow/scene_singleton.h"
-#include "game/flow/sky_box_type_name.h"
-#include "game/flow/stage_manager.h"
+#include "game/common/money_display.h"
+#include "game/common/scene_singleton.h"
+#include "game/common/sky_box_type_name.h"
+#include "game/common/stage_containers.h"
 #include "game/ui/panel_booster_rv.h"
 #include "game/ui/progress_bar_set.h"
-#include "game/ui/simple_gauge_bar.h"
+#include "game/ui/widgets/simple_gauge_bar.h"
 
 namespace marudo {
 
-class UIManager : public engine::MonoBehaviour, public SceneSingleton<UIManager> {
+class UIManager : public MoneyDisplay, public SceneSingleton<UIManager> {
  public:
+  using SceneSingleton<UIManager>::Instance;
+  using SceneSingleton<UIManager>::SingletonMissingMessage;
+
   // The clear screen promises and pays this, whatever the stage.
   static constexpr int kClearReward = 250;
   // Seconds the fail screen counts down before the decline button works, then the seconds its
@@ -34,8 +37,8 @@ class UIManager : public engine::MonoBehaviour, public SceneSingleton<UIManager>
   // Canvas units kept clear at the bottom for the banner ad.
   static constexpr float kBannerStripHeight = 200.0f;
 
-  // Fetched when the object is created.
-  engine::Ref<StageManager> stageManager;
+  // The stage list, fetched when the object is created (seen through its role, being above).
+  engine::Ref<StageContainers> stageManager;
   // Pop-ups and authoring panels go under it.
   engine::Ref<engine::Canvas> mainCanvas;
   // Full-screen; once shown it is never hidden again, its alpha alone decides what is seen.
@@ -61,6 +64,8 @@ class UIManager : public engine::MonoBehaviour, public SceneSingleton<UIManager>
 
   // Called by the scene flow at every scene change.
   void RefreshAllUI();
+  // The always-visible money text.
+  void ShowMoney(int money) override;
   void OnClickedBtn_NextStage();
   void OnClickedBtn_Retry();
   void OnClickedBtn_Skip();

@@ -11,9 +11,9 @@
 #include "engine/physics/physics.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
-#include "game/flow/curve_manager.h"
-#include "game/flow/layer_manager.h"
-#include "game/flow/particle_manager.h"
+#include "game/common/curve_manager.h"
+#include "game/common/layer_manager.h"
+#include "game/common/particle_manager.h"
 #include "game/flow/tutorial_manager.h"
 #include "tests/game/support/game_test_world.h"
 

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "content/content_meshes.h"
 #include "content/contestants/contestant_templates.h"
-#include "content/stage_catalog.h"
 #include "content/contestants/human_body.h"
+#include "content/stage_catalog.h"
 #include "engine/core/debug.h"
 #include "engine/core/mathf.h"
 #include "engine/core/scene.h"
@@ -31,7 +32,7 @@
 #include "game/rounds/mugungwha/mugungwha_round.h"
 #include "game/rounds/mugungwha/red_light.h"
 #include "game/rounds/mugungwha/soccer_ball.h"
-#include "game/ui/simple_gauge_bar.h"
+#include "game/ui/widgets/simple_gauge_bar.h"
 
 namespace content {
 namespace {
@@ -66,21 +67,6 @@ constexpr float kDevilScale = 1.6f;
 
 // The 3D timer above the doll.
 const Vector3 kTimerPosition(0.0f, 12.5f, kDollZ + 2.0f);
-
-std::shared_ptr<engine::Material> Standard(std::string name, const Color& color) {
-  auto material = std::make_shared<engine::Material>("Standard");
-  material->name = std::move(name);
-  material->SetColor(color);
-  return material;
-}
-
-void AddMesh(engine::GameObject& object, std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material,
-             bool castShadows = true) {
-  object.AddComponent<engine::MeshFilter>().SetSharedMesh(std::move(mesh));
-  auto& renderer = object.AddComponent<engine::MeshRenderer>();
-  renderer.SetSharedMaterial(std::move(material));
-  renderer.shadowCastingMode = castShadows ? engine::ShadowCastingMode::On : engine::ShadowCastingMode::Off;
-}
 
 engine::GameObject& Child(engine::GameObject& parent, const std::string& name, const Vector3& localPosition = Vector3::zero) {
   engine::GameObject& child = parent.scene().CreateObject(name, &parent.transform());
@@ -228,17 +214,17 @@ marudo::Detector& BuildDollHead(engine::GameObject& doll) {
 
   // The face looks along the head's +z: away from the field until the head turns.
   engine::GameObject& face = Child(head, "Face");
-  AddMesh(face, engine::MeshPrimitives::Sphere(kFaceRadius, 24), Standard("DollFace", Color(0.98f, 0.86f, 0.72f, 1.0f)));
+  AddMesh(face, engine::MeshPrimitives::Sphere(kFaceRadius, 24), MakeStandardMaterial("DollFace", Color(0.98f, 0.86f, 0.72f, 1.0f)));
   engine::GameObject& hair = Child(head, "Hair", {0.0f, 0.04f, -0.03f});
   hair.transform().SetLocalScale({1.04f, 0.98f, 1.02f});
-  AddMesh(hair, engine::MeshPrimitives::Sphere(kFaceRadius, 24), Standard("DollHair", Color(0.1f, 0.07f, 0.05f, 1.0f)));
+  AddMesh(hair, engine::MeshPrimitives::Sphere(kFaceRadius, 24), MakeStandardMaterial("DollHair", Color(0.1f, 0.07f, 0.05f, 1.0f)));
   for (float x : {-0.075f, 0.075f}) {
     engine::GameObject& eye = Child(head, "Eye", {x, 0.02f, kFaceRadius * 0.93f});
-    AddMesh(eye, engine::MeshPrimitives::Sphere(0.035f, 12), Standard("DollEye", Color(0.05f, 0.05f, 0.05f, 1.0f)), false);
+    AddMesh(eye, engine::MeshPrimitives::Sphere(0.035f, 12), MakeStandardMaterial("DollEye", Color(0.05f, 0.05f, 0.05f, 1.0f)), false);
   }
   for (float x : {-0.085f, 0.085f}) {
     engine::GameObject& cheek = Child(head, "Cheek", {x, -0.05f, kFaceRadius * 0.88f});
-    AddMesh(cheek, engine::MeshPrimitives::Sphere(0.03f, 10), Standard("DollCheek", Color(1.0f, 0.5f, 0.5f, 1.0f)), false);
+    AddMesh(cheek, engine::MeshPrimitives::Sphere(0.03f, 10), MakeStandardMaterial("DollCheek", Color(1.0f, 0.5f, 0.5f, 1.0f)), false);
   }
 
   DeclareConeShader();
@@ -261,21 +247,23 @@ marudo::Detector& BuildDollHead(engine::GameObject& doll) {
 void BuildStage(engine::GameObject& root) {
   auto& round = root.AddComponent<marudo::MugungwhaRound>();
   round.soccerBallTemplate = SoccerBallTemplate();
+  round.horizontalSpawnCount = kMugungwhaColumns;
+  round.verticalSpawnCount = kMugungwhaRows;
 
   engine::GameObject& ground = Child(root, "Ground", {0.0f, 0.0f, (kGroundBackZ + kGroundFrontZ) * 0.5f});
   AddMesh(ground, engine::MeshPrimitives::Plane(kGroundWidth, kGroundFrontZ - kGroundBackZ, 1),
-          Standard("Sand", Color(0.86f, 0.74f, 0.52f, 1.0f)));
+          MakeStandardMaterial("Sand", Color(0.86f, 0.74f, 0.52f, 1.0f)));
   auto& groundCollider = ground.AddComponent<engine::BoxCollider>();
   groundCollider.SetSize({kGroundWidth, 1.0f, kGroundFrontZ - kGroundBackZ});
   groundCollider.SetCenter({0.0f, -0.5f, 0.0f});
   round.ground = ground.GetComponent<engine::MeshRenderer>();
 
   engine::GameObject& startLine = Child(root, "StartLine", {0.0f, 0.01f, 0.0f});
-  AddMesh(startLine, engine::MeshPrimitives::Box({kLineLength, 0.02f, kLineWidth}), Standard("StartLine", Color::white), false);
+  AddMesh(startLine, engine::MeshPrimitives::Box({kLineLength, 0.02f, kLineWidth}), MakeStandardMaterial("StartLine", Color::white), false);
   round.startLine = startLine.GetComponent<engine::MeshRenderer>();
   engine::GameObject& endLine = Child(root, "EndLine", {0.0f, 0.01f, kMugungwhaEndLineZ});
   AddMesh(endLine, engine::MeshPrimitives::Box({kLineLength, 0.02f, kLineWidth}),
-          Standard("EndLine", Color(0.85f, 0.1f, 0.12f, 1.0f)), false);
+          MakeStandardMaterial("EndLine", Color(0.85f, 0.1f, 0.12f, 1.0f)), false);
   round.endLine = endLine.GetComponent<engine::MeshRenderer>();
 
   round.participantsParent = Child(root, "Participants").transform();
@@ -327,10 +315,10 @@ const engine::Prefab& SoccerBallTemplate() {
     // Worn at scale 100 under a foot anchor, so the ball itself is a hundredth of its size.
     engine::GameObject& ball = Child(root, "Ball");
     ball.transform().SetLocalScale(Vector3::one * 0.01f);
-    AddMesh(ball, engine::MeshPrimitives::Sphere(0.11f, 16), Standard("Football", Color(0.96f, 0.96f, 0.96f, 1.0f)));
+    AddMesh(ball, engine::MeshPrimitives::Sphere(0.11f, 16), MakeStandardMaterial("Football", Color(0.96f, 0.96f, 0.96f, 1.0f)));
     engine::GameObject& band = Child(ball, "Band");
     band.transform().SetLocalScale({1.01f, 0.35f, 1.01f});
-    AddMesh(band, engine::MeshPrimitives::Sphere(0.11f, 16), Standard("FootballBand", Color(0.08f, 0.08f, 0.08f, 1.0f)), false);
+    AddMesh(band, engine::MeshPrimitives::Sphere(0.11f, 16), MakeStandardMaterial("FootballBand", Color(0.08f, 0.08f, 0.08f, 1.0f)), false);
   });
   return prefab;
 }

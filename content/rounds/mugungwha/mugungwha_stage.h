@@ -6,16 +6,19 @@
 //
 // Layout, world units: the crowd stands behind the start line at z = 0 (rows to z = -12), the
 // end line is at z = kEndLineZ, the doll beyond it; contestants run towards +z.
-#include "content/main_scene.h"
+#include "content/stage_content.h"
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
 #include "engine/core/transform.h"
-#include "game/flow/stage_plan.h"
+#include "game/common/stage_plan.h"
 
 namespace content {
 
 inline constexpr float kMugungwhaEndLineZ = 100.0f;
 inline constexpr const char* kMugungwhaUniqueStr = "Stage_Mugungwha";
+// The crowd's start grid, columns × rows; the player stands in the middle of the last row.
+inline constexpr int kMugungwhaColumns = 11;
+inline constexpr int kMugungwhaRows = 5;
 
 // Its root carries MugungwhaRound.
 const engine::Prefab& MugungwhaStageTemplate();

@@ -59,7 +59,7 @@ engine::Routine Detector::DetectingRoutine(std::vector<engine::Ref<Participant>>
 void Detector::CheckAndMakeLoser(const std::vector<engine::Ref<Participant>>& checkParticipants) {
   for (const auto& participant : checkParticipants) {
     if (!participant) continue;
-    ParticipantFunction_Mugungwha* function = participant->function_Mugungwha.get();
+    ParticipantFunction_Mugungwha* function = participant->GetComponent<ParticipantFunction_Mugungwha>();
     if (function == nullptr) continue;
     // Only the run input counts: a contestant still sliding to a halt after letting go is safe.
     if (function->isMoving && function->nowParticipantState == ParticipantState::GamePlaying) {

@@ -10,7 +10,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
 #include "game/rounds/mugungwha/light_txt_progress_status_name.h"
-#include "game/ui/simple_gauge_bar.h"
+#include "game/ui/widgets/simple_gauge_bar.h"
 
 namespace marudo {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The red-light stage's tutorial panel: the objects of each step and the light banner.
 #include "engine/core/ref.h"
-#include "game/rounds/manual_panel.h"
+#include "game/common/manual_panel.h"
 #include "game/rounds/mugungwha/light_txt_progress.h"
 #include "game/rounds/mugungwha/step_name_mugung_wha.h"
 

@@ -9,19 +9,20 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "game/common/layer_manager.h"
+#include "game/common/particle_manager.h"
+#include "game/common/round_step.h"
+#include "game/common/static_method.h"
 #include "game/contestants/human.h"
+#include "game/contestants/participant_selection.h"
 #include "game/contestants/simple_animator.h"
 #include "game/flow/camera_plan.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/layer_manager.h"
-#include "game/flow/particle_manager.h"
 #include "game/flow/stage_manager.h"
-#include "game/flow/static_method.h"
 #include "game/flow/tutorial_manager.h"
 #include "game/rounds/mugungwha/manual_panel_mugung_wha.h"
 #include "game/rounds/mugungwha/participant_function_mugungwha.h"
 #include "game/rounds/mugungwha/soccer_ball.h"
-#include "game/rounds/round_step.h"
 #include "game/ui/ui_manager.h"
 #include "plugins/haptics/mm_vibration_manager.h"
 
@@ -56,7 +57,7 @@ constexpr float kConfettiX = 8.0f;
 constexpr float kConfettiY = 4.0f;
 
 ParticipantFunction_Mugungwha* FunctionOf(const engine::Ref<Participant>& participant) {
-  return participant ? participant->function_Mugungwha.get() : nullptr;
+  return participant ? participant->GetComponent<ParticipantFunction_Mugungwha>() : nullptr;
 }
 
 ParticipantState StateOf(const engine::Ref<Participant>& participant) {
@@ -98,6 +99,8 @@ ManualPanel_MugungWha* MugungwhaRound::ManualPanel() const {
   return stages != nullptr ? stages->GetManualPanel<ManualPanel_MugungWha>(StageName::Mugungwha) : nullptr;
 }
 
+void MugungwhaRound::InitializeRound() { InitializeRound(horizontalSpawnCount, verticalSpawnCount); }
+
 void MugungwhaRound::InitializeRound(int horizontalSpawnCount, int verticalSpawnCount) {
   LayerManager* layers = LayerManager::Instance();
   if (ground && layers != nullptr) StaticMethod::SetLayerRecursively(ground->gameObject(), layers->bottomLayerMask);
@@ -137,11 +140,7 @@ void MugungwhaRound::InitializeRound(int horizontalSpawnCount, int verticalSpawn
           continue;
         }
         // The template may leave the round's function to the round.
-        if (!participant->function_Mugungwha) {
-          auto* function = object.GetComponent<ParticipantFunction_Mugungwha>();
-          if (function == nullptr) function = &object.AddComponent<ParticipantFunction_Mugungwha>();
-          participant->function_Mugungwha = function;
-        }
+        if (object.GetComponent<ParticipantFunction_Mugungwha>() == nullptr) object.AddComponent<ParticipantFunction_Mugungwha>();
         const bool isPlayer = column == playerColumn && row == verticalSpawnCount - 1;
         const ParticipantType type = isPlayer ? ParticipantType::Player : ParticipantType::NonPlayer;
         participant->InitializeParticipant(type, StageName::Mugungwha);
@@ -269,7 +268,7 @@ void MugungwhaRound::SetParticipantDead(Participant& participant) {
     if (shooter) ShotBall(*shooter, participant);
   }
   if (Human* body = participant.human()) body->BleedingHead(engine::Random::rotation().eulerAngles());
-  if (ParticipantFunction_Mugungwha* function = participant.function_Mugungwha.get()) {
+  if (ParticipantFunction_Mugungwha* function = participant.GetComponent<ParticipantFunction_Mugungwha>()) {
     function->MakeParticipantState(ParticipantState::Dead);
   }
 }

@@ -17,21 +17,19 @@
 #include "engine/core/transform.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text/text_mesh.h"
+#include "game/common/round.h"
+#include "game/common/rv_type_name.h"
 #include "game/contestants/enemy.h"
 #include "game/contestants/participant.h"
 #include "game/rounds/mugungwha/detector.h"
 #include "game/rounds/mugungwha/manual_panel_mugung_wha.h"
 #include "game/rounds/mugungwha/step_name_mugung_wha.h"
-#include "game/rounds/round.h"
 #include "game/ui/panel_booster_rv.h"
-#include "game/ui/rv_type_name.h"
 
 namespace marudo {
 
 class MugungwhaRound : public RoundBase {
  public:
-  using RoundBase::InitializeRound;
-
   // The start grid: x spread over this range (world units) about the start line, rows this
   // far apart behind it.
   static constexpr float kGridHalfWidth = 10.0f;
@@ -59,6 +57,9 @@ class MugungwhaRound : public RoundBase {
   engine::Ref<engine::TextMesh> timerText;
   engine::Prefab soccerBallTemplate;
   int initialRemainedSec = 60;
+  // The start grid, columns × rows of contestants (stage data; the stage's content sets it).
+  int horizontalSpawnCount = 11;
+  int verticalSpawnCount = 5;
 
   StepName_MugungWha nowStepName = StepName_MugungWha::Play_3p;
   engine::Ref<Participant> nowPlayer;
@@ -71,7 +72,9 @@ class MugungwhaRound : public RoundBase {
   // Everyone but the player, in set-up order.
   std::vector<engine::Ref<Participant>> AiParticipants() const;
 
-  void InitializeRound(int horizontalSpawnCount, int verticalSpawnCount) override;
+  // The stage's grid, horizontalSpawnCount × verticalSpawnCount.
+  void InitializeRound() override;
+  void InitializeRound(int horizontalSpawnCount, int verticalSpawnCount);
   engine::Routine InGameRoutine() override;
   void AimCamera(SceneName scene, const CameraPlan& plan, float accumTime, CameraAim& aim) const override;
 

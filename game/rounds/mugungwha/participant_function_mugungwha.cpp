@@ -8,10 +8,9 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
+#include "game/common/layer_manager.h"
 #include "game/contestants/human.h"
-#include "game/contestants/participant_function_hooks.h"
 #include "game/contestants/simple_animator.h"
-#include "game/flow/layer_manager.h"
 #include "game/flow/stage_manager.h"
 #include "game/flow/tutorial_manager.h"
 #include "game/rounds/mugungwha/mugungwha_round.h"
@@ -38,16 +37,6 @@ constexpr float kAIMinRunSeconds = 2.0f;
 constexpr float kAIMaxRunSeconds = 6.5f;
 // N·s upwards on every rag-doll part of a contestant knocked aside.
 constexpr float kCastAwayImpulse = 1.0f;
-
-const bool kHooksInstalled = [] {
-  ParticipantFunctionHooks::initializeMugungwha = [](engine::Component& function, Participant& participant) {
-    static_cast<ParticipantFunction_Mugungwha&>(function).InitializeFuction(participant);
-  };
-  ParticipantFunctionHooks::mugungwhaStateOf = [](const engine::Component& function) {
-    return static_cast<const ParticipantFunction_Mugungwha&>(function).nowParticipantState;
-  };
-  return true;
-}();
 
 void PlayAnim(Participant& participant, HumanAnimTypeName name, bool isRandom) {
   if (Human* body = participant.human()) {
@@ -80,6 +69,11 @@ bool ParticipantFunction_Mugungwha::IsRVBoostered() const {
 MugungwhaRound* ParticipantFunction_Mugungwha::Round() const {
   StageManager* stages = StageManager::Instance();
   return stages != nullptr ? stages->GetRound<MugungwhaRound>(StageName::Mugungwha) : nullptr;
+}
+
+void ParticipantFunction_Mugungwha::SetUpForParticipant(Participant& participant, Human& body) {
+  (void)body;
+  InitializeFuction(participant);
 }
 
 void ParticipantFunction_Mugungwha::InitializeFuction(Participant& participant) {
@@ -209,7 +203,7 @@ void ParticipantFunction_Mugungwha::KnockAsideAhead() {
   if (hit.collider == nullptr) return;
   Participant* other = hit.collider->GetComponentInParent<Participant>();
   if (other == nullptr || other == parentParticipant.get()) return;
-  if (ParticipantFunction_Mugungwha* function = other->function_Mugungwha.get()) function->CastAway();
+  if (ParticipantFunction_Mugungwha* function = other->GetComponent<ParticipantFunction_Mugungwha>()) function->CastAway();
 }
 
 void ParticipantFunction_Mugungwha::RunControlAI(bool b) {

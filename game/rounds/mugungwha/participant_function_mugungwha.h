@@ -3,17 +3,19 @@
 // player's touch control with the forward ray that knocks others aside, the computer's
 // run-and-stop pattern, being knocked aside, the clear ceremony and death. Sits on every
 // contestant object next to its Participant.
-#include "engine/core/mono_behaviour.h"
+#include <optional>
+
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "game/contestants/participant.h"
+#include "game/contestants/participant_round_function.h"
 #include "game/contestants/participant_state.h"
 
 namespace marudo {
 
 class MugungwhaRound;
 
-class ParticipantFunction_Mugungwha : public engine::MonoBehaviour {
+class ParticipantFunction_Mugungwha : public ParticipantRoundFunction {
  public:
   // Units of force gained (running) or lost (stopping) per second: full speed after 0.5 s.
   static constexpr float kAccelerationPerSecond = 2.0f;
@@ -40,6 +42,13 @@ class ParticipantFunction_Mugungwha : public engine::MonoBehaviour {
   bool IsPlayer() const;
 
   void InitializeFuction(Participant& participant);
+
+  // As a round function: set up by the contestant on this stage, Dead when shot, and its
+  // nowParticipantState for the selections by state.
+  StageName RoundStageName() const override { return StageName::Mugungwha; }
+  void SetUpForParticipant(Participant& participant, Human& body) override;
+  bool IsDead() const override { return nowParticipantState == ParticipantState::Dead; }
+  std::optional<ParticipantState> participantState() const override { return nowParticipantState; }
   // A repeated state other than Ready is ignored.
   void MakeParticipantState(ParticipantState state);
   // isGamePlayingStatus also plays the run or stop animation.

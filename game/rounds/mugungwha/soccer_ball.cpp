@@ -1,7 +1,7 @@
 #include "game/rounds/mugungwha/soccer_ball.h"
 
 #include "engine/core/time.h"
-#include "game/flow/curve_manager.h"
+#include "game/common/curve_manager.h"
 
 namespace marudo {
 

@@ -16,8 +16,7 @@ using marudo::HumanAnimTypeName;
 TEST(HumanClipCatalogue, EveryAnimationNameHasClipsThatFitTheSkeleton) {
   ContestantWorld cw;
   engine::GameObject& body = cw.MakeParticipant().gameObject();
-  for (int n = 0; n < marudo::EnumValueCount(HumanAnimTypeName{}); ++n) {
-    auto name = static_cast<HumanAnimTypeName>(n);
+  for (const HumanAnimTypeName name : marudo::EnumValues<HumanAnimTypeName>()) {
     const marudo::AnimClips* clips = cw.animations->GetAnimClips(AnimCategoryName::Human, name);
     ASSERT_TRUE(clips != nullptr && !clips->empty()) << ToString(name);
     for (const auto& clip : *clips) {

@@ -9,7 +9,7 @@
 #include "engine/core/random.h"
 #include "game/bot/bot.h"
 #include "game/bot/bot_result.h"
-#include "game/flow/data_manager.h"
+#include "game/common/data_manager.h"
 #include "tests/game/rounds/mugungwha/mugungwha_game.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "game/contestants/participant_function_hooks.h"
+#include "game/contestants/participant_round_function.h"
 #include "tests/game/contestants/contestant_world.h"
 
 namespace contestants_test {
@@ -16,9 +16,11 @@ namespace {
 using engine::Vector3;
 
 // Stands in for the kill-and-run function: all the marker asks of it is whether it is dead.
-class DeadFlag : public engine::MonoBehaviour {
+class DeadFlag : public marudo::ParticipantRoundFunction {
  public:
   bool dead = false;
+  marudo::StageName RoundStageName() const override { return marudo::StageName::KillAndRun; }
+  bool IsDead() const override { return dead; }
 };
 
 class ChasingUiTest : public ::testing::Test {
@@ -35,14 +37,9 @@ class ChasingUiTest : public ::testing::Test {
     chaser = &cw.MakeParticipant();
     target = &cw.MakeDevil();
     flag = &target->gameObject().AddComponent<DeadFlag>();
-    target->function_KillAndRun = static_cast<engine::Component*>(flag);
-    marudo::ParticipantFunctionHooks::isKillAndRunDead = [](const engine::Component& f) {
-      return static_cast<const DeadFlag&>(f).dead;
-    };
     marker = content::ChasingUiTemplate().Instantiate(cw.world.scene(), &canvas.transform()).GetComponent<marudo::ChasingUi>();
     marker->InitializeChasingUi(*chaser, *target);
   }
-  void TearDown() override { marudo::ParticipantFunctionHooks::isKillAndRunDead = nullptr; }
 
   ContestantWorld cw;
   marudo::Participant* chaser = nullptr;

@@ -6,7 +6,7 @@
 
 #include "engine/platform/player_prefs.h"
 #include "engine/ui/text.h"
-#include "game/flow/data_manager.h"
+#include "game/common/data_manager.h"
 #include "game/flow/setting_plan.h"
 #include "game/ui/ui_manager.h"
 #include "tests/support/test_world.h"

@@ -10,12 +10,12 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/standalone_input_module.h"
-#include "game/contestants/player_controller.h"
 #include "game/flow/camera_plan.h"
+#include "game/flow/player_controller.h"
 #include "game/flow/scene_plan.h"
 #include "game/ui/panel_booster_rv.h"
 #include "game/ui/progress_bar_set.h"
-#include "game/ui/simple_gauge_bar.h"
+#include "game/ui/widgets/simple_gauge_bar.h"
 #include "plugins/desktop_plugins.h"
 
 namespace flowtest {

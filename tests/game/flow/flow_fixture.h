@@ -20,12 +20,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/flow/ad_manager.h"
-#include "game/flow/ad_sdk_calls.h"
+#include "game/ads/ad_manager.h"
+#include "game/ads/ad_sdk_calls.h"
+#include "game/common/round.h"
+#include "game/common/scene_name.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/scene_name.h"
 #include "game/flow/stage_manager.h"
-#include "game/rounds/round.h"
 #include "game/ui/ui_manager.h"
 #include "plugins/firebase/firebase_analytics.h"
 #include "tests/support/test_world.h"
@@ -35,22 +35,13 @@ namespace flowtest {
 // Plays until the test decides the outcome, then asks for LevelClear or Fail as a round does.
 class TestRound final : public marudo::RoundBase {
  public:
-  using marudo::RoundBase::InitializeRound;
-
   int initializeCalls = 0;
-  int columns = 0;
-  int rows = 0;
   bool inGameStarted = false;
   std::optional<bool> outcome;  // true: cleared
   // Added to the camera target in the round's in-game scene.
   engine::Vector3 cameraLead{};
 
   void InitializeRound() override { ++initializeCalls; }
-  void InitializeRound(int c, int r) override {
-    ++initializeCalls;
-    columns = c;
-    rows = r;
-  }
   engine::Routine InGameRoutine() override;
   void AimCamera(marudo::SceneName scene, const marudo::CameraPlan& plan, float accumTime,
                  marudo::CameraAim& aim) const override;

@@ -9,9 +9,9 @@
 
 #include "engine/core/time.h"
 #include "engine/platform/application.h"
-#include "engine/render/render_settings.h"
 #include "engine/platform/player_prefs.h"
-#include "game/flow/data_manager.h"
+#include "engine/render/render_settings.h"
+#include "game/common/data_manager.h"
 #include "sdk/luma_sdk.h"
 #include "sdk/rewarded_outcome.h"
 #include "tests/game/flow/flow_fixture.h"
@@ -57,8 +57,6 @@ TEST_F(SceneFlowTest, StartRunsInitializeThenAssemblesTheFirstStageAndWaitsForTh
   EXPECT_EQ(stages->nowStageName, StageName::Mugungwha);
   ASSERT_NE(Round(), nullptr);
   EXPECT_EQ(Round()->initializeCalls, 1);
-  EXPECT_EQ(Round()->columns, 11);
-  EXPECT_EQ(Round()->rows, 5);
   EXPECT_EQ(mugungwhaPanel->initializeCalls, 1);
   EXPECT_EQ(dalgonaPanel->initializeCalls, 0);
   EXPECT_EQ(game->nowScenePlan->nowCameraIndex, 1) << "the stage's cameraIndexToUse";

@@ -64,8 +64,7 @@ TEST_F(StageManagerTest, AssemblingAStageReplacesTheLiveCopyAndSetsUpItsRoundPan
   stages->ConsistStage(StageName::Mugungwha);
   const engine::Ref<TestRound> first(stages->GetRound<TestRound>(StageName::Mugungwha));
   ASSERT_TRUE(first);
-  EXPECT_EQ(first->columns, 11);
-  EXPECT_EQ(first->rows, 5);
+  EXPECT_EQ(first->initializeCalls, 1);
   EXPECT_EQ(stages->GetManualPanel<TestPanel>(StageName::Mugungwha), mugungwhaPanel);
 
   ui->progressBarSet->gaugeBar->SetPeroneManual(0.7f);
@@ -76,7 +75,6 @@ TEST_F(StageManagerTest, AssemblingAStageReplacesTheLiveCopyAndSetsUpItsRoundPan
   TestRound* second = stages->GetRound<TestRound>(StageName::Dalgona);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->initializeCalls, 1);
-  EXPECT_EQ(second->columns, 0) << "only the red-light round is given a grid";
   EXPECT_EQ(dalgonaPanel->initializeCalls, 1);
   EXPECT_FLOAT_EQ(ui->progressBarSet->gaugeBar->targetPerone, 0.0f);
   EXPECT_EQ(ui->panel_boosterRV->nowBoosterRVPlan->boosterTypeName, marudo::RVTypeName::BoosterRv_HotNeedle);

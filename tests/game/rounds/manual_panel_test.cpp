@@ -6,7 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "game/rounds/manual_panel.h"
+#include "game/common/manual_panel.h"
 #include "tests/support/test_world.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "engine/core/vector2.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/native/native_bundle.h"
-#include "game/flow/scene_name.h"
+#include "game/common/scene_name.h"
 #include "plugins/firebase/firebase_analytics.h"
 #include "tests/game/support/recording_ad_sdk.h"
 #include "tests/game/support/test_round.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/flow/ad_sdk_calls.h"
+#include "game/ads/ad_sdk_calls.h"
 
 namespace gametest {
 

@@ -7,9 +7,9 @@
 #include "content/ui/ui_sprites.h"
 #include "engine/core/prefab.h"
 #include "engine/ui/rect_transform.h"
+#include "game/common/round_step.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/stage_manager.h"
-#include "game/rounds/round_step.h"
 #include "game/ui/ui_manager.h"
 
 namespace gametest {

@@ -7,10 +7,10 @@
 
 #include "content/main_scene.h"
 #include "engine/core/routine.h"
-#include "game/flow/scene_name.h"
-#include "game/flow/stage_name.h"
-#include "game/rounds/manual_panel.h"
-#include "game/rounds/round.h"
+#include "game/common/manual_panel.h"
+#include "game/common/round.h"
+#include "game/common/scene_name.h"
+#include "game/common/stage_name.h"
 
 namespace gametest {
 

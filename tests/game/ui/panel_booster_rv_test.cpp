@@ -8,10 +8,10 @@
 
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
-#include "game/flow/ad_manager.h"
-#include "game/flow/stage_plan.h"
+#include "game/ads/ad_manager.h"
+#include "game/common/stage_plan.h"
 #include "game/ui/progress_bar_set.h"
-#include "game/ui/simple_anim.h"
+#include "game/ui/widgets/simple_anim.h"
 #include "tests/game/ui/ui_test_fixture.h"
 
 namespace marudo {

@@ -9,8 +9,8 @@
 
 #include "engine/core/time.h"
 #include "engine/render/render_settings.h"
-#include "game/flow/ad_manager.h"
-#include "game/flow/data_manager.h"
+#include "game/ads/ad_manager.h"
+#include "game/common/data_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/scene_plan.h"
 #include "tests/game/ui/ui_test_fixture.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/standalone_input_module.h"
-#include "game/ui/anim_curv_plan.h"
+#include "game/ui/widgets/anim_curv_plan.h"
 #include "tests/support/test_world.h"
 
 namespace gameuitest {

@@ -34,7 +34,7 @@ class MugungwhaGame : public gametest::GameTestWorld {
   }
   marudo::Participant& Player() const { return *MugungwhaRound()->nowPlayer; }
   static marudo::ParticipantFunction_Mugungwha& Function(const marudo::Participant& participant) {
-    return *participant.function_Mugungwha.get();
+    return *participant.GetComponent<marudo::ParticipantFunction_Mugungwha>();
   }
   marudo::ParticipantState PlayerState() const { return Function(Player()).nowParticipantState; }
   marudo::LightTxtProgressStatusName Light() const {

@@ -14,13 +14,13 @@
 #include "engine/render/texture2d.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/flow/curve_manager.h"
+#include "game/common/curve_manager.h"
 #include "game/rounds/mugungwha/detector.h"
 #include "game/rounds/mugungwha/light_txt_progress.h"
 #include "game/rounds/mugungwha/mugungwha_round.h"
 #include "game/rounds/mugungwha/red_light.h"
 #include "game/rounds/mugungwha/soccer_ball.h"
-#include "game/ui/simple_gauge_bar.h"
+#include "game/ui/widgets/simple_gauge_bar.h"
 #include "tests/support/test_world.h"
 
 namespace {

@@ -111,6 +111,24 @@ INSTANTIATE_TEST_SUITE_P(
                       LookCase{"PressedAgainBeforeTheThirdCheck", false, 70, 94, 101}),
     [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
 
+TEST_F(MugungwhaRoundTest, TheStageDataLaysTheCrowdOutInItsGridWithThePlayerMidLastRow) {
+  const marudo::MugungwhaRound& round = *game.MugungwhaRound();
+  EXPECT_EQ(round.horizontalSpawnCount, content::kMugungwhaColumns);
+  EXPECT_EQ(round.verticalSpawnCount, content::kMugungwhaRows);
+  ASSERT_EQ(round.nowTotalParticipants.size(), static_cast<std::size_t>(11 * 5));
+  // Set-up order is row by row, so the player is the middle of the last eleven.
+  EXPECT_EQ(round.nowTotalParticipants[4 * 11 + 5], round.nowPlayer);
+}
+
+TEST_F(MugungwhaRoundTest, SetUpFollowsTheGridItsStageDataGives) {
+  marudo::MugungwhaRound& round = *game.MugungwhaRound();
+  round.horizontalSpawnCount = 3;
+  round.verticalSpawnCount = 2;
+  round.InitializeRound();
+  ASSERT_EQ(round.nowTotalParticipants.size(), 6u);
+  EXPECT_EQ(round.nowTotalParticipants[1 * 3 + 1], round.nowPlayer);
+}
+
 TEST_F(MugungwhaRoundTest, CrossingTheEndLineDuringALookClearsAfterThePunishment) {
   ASSERT_TRUE(game.RunUntilRedLight());
   MovePlayerTo(game.EndLineZ() - 1.5f);

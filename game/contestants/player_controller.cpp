@@ -1,7 +1,0 @@
-#include "game/contestants/player_controller.h"
-
-namespace marudo {
-
-void PlayerController::Awake() { stageManager = StageManager::Instance(); }
-
-}  // namespace marudo
