@@ -30,7 +30,7 @@
 #include "engine/render/screen.h"
 #include "engine/gfx/window/sdl_window.h"
 #include "engine/ui/rect_transform.h"
-#include "game/flow/scene_name.h"
+#include "game/common/scene_name.h"
 #include "plugins/desktop_plugins.h"
 #include "plugins/privacy/privacy_popup.h"
 #include "tests/e2e/test_window.h"

@@ -6,13 +6,13 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "engine/core/layer_mask.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/application.h"
 #include "engine/platform/native/native_plugins.h"
-#include "plugins/api/native_utilities.h"
 #include "engine/platform/url_opener.h"
 #include "engine/render/material.h"
 #include "engine/render/render_settings.h"
@@ -24,12 +24,11 @@ namespace {
 using namespace engine;
 using testsupport::TestWorld;
 
-// Registered only to be seen; no method is ever called on it.
-class SilentUtilities final : public INativeUtilities {
+// Registered only to be seen; it has no methods to call.
+class SilentPlugin {
  public:
-  bool isGooglePlayServicesAvailable() override { return false; }
-  std::string getDeviceIsoCountry() override { return {}; }
-  std::string getSystemProperty(const std::string&) override { return {}; }
+  static constexpr std::string_view kClassName = "test.SilentPlugin";
+  virtual ~SilentPlugin() = default;
 };
 
 struct StateCase {
@@ -83,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         StateCase{"TimeScale", [] { Time::SetTimeScale(0.0f); }, [] { return std::to_string(Time::timeScale()); }},
         StateCase{"NativePlugins",
-                  [] { NativePlugins::Register<INativeUtilities>(std::make_shared<SilentUtilities>()); },
-                  [] { return std::to_string(NativePlugins::IsRegistered(INativeUtilities::kClassName)); }},
+                  [] { NativePlugins::Register<SilentPlugin>(std::make_shared<SilentPlugin>()); },
+                  [] { return std::to_string(NativePlugins::IsRegistered(SilentPlugin::kClassName)); }},
         StateCase{"CollisionMatrix", [] { Physics::IgnoreLayerCollision(9, 12); },
                   [] { return std::to_string(Physics::GetIgnoreLayerCollision(12, 9)); }},
         StateCase{"QueriesHitTriggers", [] { Physics::queriesHitTriggers = false; },

@@ -33,9 +33,13 @@ inline constexpr LayerRow kLayerTable[] = {
     {"game", "game/common", 0},
     {"game", "game/contestants", 1},
     {"game", "game/ui/widgets", 2},
-    {"game", "game/ui", 3}, {"game", "game/flow", 3}, {"game", "game/ads", 3},
-    {"game", "game/rounds", 4},
-    {"game", "game/bot", 5},
+    // The screens, the scene machine and the ad pacing call each other through the roles in
+    // common; what is left runs one way: the flow drives the screens, the ads read the flow.
+    {"game", "game/ui", 3},
+    {"game", "game/flow", 4},
+    {"game", "game/ads", 5},
+    {"game", "game/rounds", 6},
+    {"game", "game/bot", 7},
     {"game/rounds", "game/rounds", 0}, {"game/rounds", "game/rounds/common", 1}, {"game/rounds", "game/rounds/*", 2},
 
     {"content", "content", 0}, {"content", "content/rounds", 1},
