@@ -54,6 +54,7 @@ AssetArchiveBuildResult AssetArchiveWriter::BuildFromFolder(const fs::path& fold
   }
   std::sort(files.begin(), files.end(),
             [](const fs::path& a, const fs::path& b) { return a.generic_string() < b.generic_string(); });
+  std::sort(result.skipped.begin(), result.skipped.end());
 
   if (!output.parent_path().empty()) {
     std::error_code ignored;  // zip_open below reports a folder that cannot be made
