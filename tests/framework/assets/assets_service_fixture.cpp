@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "engine/platform/archive/asset_archive.h"
@@ -72,16 +70,6 @@ void AssetsServiceFixture::Age(const fs::path& file, std::chrono::hours age) {
   const auto since = std::chrono::duration_cast<std::chrono::seconds>(then.time_since_epoch()).count();
   const timespec times[2] = {{static_cast<time_t>(since), 0}, {static_cast<time_t>(since), 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0) << file;
-}
-
-std::string AssetsServiceFixture::ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void AssetsServiceFixture::WriteFile(const fs::path& path, const std::string& content) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << content;
 }
 
 std::string AssetsServiceFixture::Png(int width, int height) {

@@ -15,6 +15,7 @@
 #include "engine/platform/http_system.h"
 #include "framework/assets/assets_service.h"
 #include "tests/support/local_http_server.h"
+#include "tests/support/test_files.h"
 #include "tests/support/test_world.h"
 
 namespace assets_test {
@@ -40,8 +41,8 @@ class AssetsServiceFixture : public ::testing::Test {
   // Both of the file's times moved that far into the past.
   static void Age(const fs::path& file, std::chrono::hours age);
 
-  static std::string ReadFile(const fs::path& path);
-  static void WriteFile(const fs::path& path, const std::string& content);
+  static std::string ReadFile(const fs::path& path) { return testsupport::ReadFile(path); }
+  static void WriteFile(const fs::path& path, const std::string& content) { testsupport::WriteFile(path, content); }
   // A small PNG of that size.
   static std::string Png(int width, int height);
   // An asset archive (zip) named `name` holding the given files.

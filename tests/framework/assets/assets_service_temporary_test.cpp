@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <string>
 #include <vector>
 
 #include "framework/assets/asset_cache_paths.h"
 #include "tests/framework/assets/assets_service_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -174,28 +173,6 @@ TEST_F(TemporaryResourceTest, AFailedRefreshKeepsTheOldCopyUsable) {
   EXPECT_TRUE(service->IsTemporaryResourceUpToDate(url, 1));
 }
 
-// Caps the size of any file this process writes, as a full disk stops a download mid-stream.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limited = previous_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int) = SIG_DFL;
-};
-
 TEST_F(TemporaryResourceTest, AWriteFailureMidDownloadLeavesNothingAndKeepsTheOldCopy) {
   server.Route("GET", "/big.mp4", {.contentType = "video/mp4", .generatedBytes = 2 * 1024 * 1024});
   const std::string url = server.url("/big.mp4");
@@ -205,7 +182,7 @@ TEST_F(TemporaryResourceTest, AWriteFailureMidDownloadLeavesNothingAndKeepsTheOl
 
   Outcome outcome;
   {
-    FileSizeLimit limit(256 * 1024);
+    testsupport::FileSizeLimit limit(256 * 1024);
     outcome = Download(url, 2);
   }
   ASSERT_TRUE(outcome.failed);

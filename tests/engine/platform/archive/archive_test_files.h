@@ -1,14 +1,13 @@
 #pragma once
-// Zip files for the archive tests, written with libzip directly (as any zip tool would), and
-// small file helpers.
+// Zip files for the archive tests, written with libzip directly (as any zip tool would).
 #include <zip.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/support/test_files.h"
 
 namespace archive_test {
 
@@ -32,14 +31,7 @@ inline void WriteZip(const fs::path& path, const std::vector<ZipEntry>& entries,
   zip_close(zip);
 }
 
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteFile(const fs::path& path, const std::string& content) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << content;
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 }  // namespace archive_test

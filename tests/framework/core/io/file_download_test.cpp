@@ -4,9 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "engine/platform/http_system.h"
 #include "framework/core/platform_application.h"
 #include "tests/support/local_http_server.h"
+#include "tests/support/test_files.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -23,10 +22,7 @@ namespace fs = std::filesystem;
 using Velmora::IO::DownloaderStatusCode;
 using Velmora::IO::FileDownload;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::ReadFile;
 
 class FileDownloadTest : public ::testing::Test {
  protected:

@@ -6,12 +6,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "framework/core/platform_application.h"
+#include "tests/support/test_files.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -21,15 +20,8 @@ using Velmora::IO::FileUtility;
 using Velmora::Platform::TargetDirectory;
 using namespace std::chrono_literals;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& path, const std::string& content) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << content;
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 class FileUtilityTest : public ::testing::Test {
  protected:
