@@ -1,7 +1,5 @@
 #include "framework/assets/asset_cache.h"
 
-#include <algorithm>
-
 #include "framework/assets/asset_cache_paths.h"
 #include "framework/core/io/file_utility.h"
 #include "framework/core/log.h"
@@ -96,10 +94,12 @@ std::vector<AssetCache::CachedFile> AssetCache::ListCachedFiles(std::string_view
 }
 
 std::vector<std::string> AssetCache::ListUnfinishedDownloads(std::string_view folder) {
-  std::vector<std::string> files = FileUtility::EnumerateFiles(folder, "*.download");
-  for (std::string& part : FileUtility::EnumerateFiles(folder, "*.download.*.part")) files.push_back(std::move(part));
-  for (std::string& temporary : FileUtility::EnumerateFiles(folder, "*.tmp")) files.push_back(std::move(temporary));
-  std::sort(files.begin(), files.end());
+  std::vector<std::string> files;
+  for (std::string& file : FileUtility::EnumerateFiles(folder, "*")) {
+    const bool staged = file.ends_with(".download");
+    const bool part = file.ends_with(".part") && file.find(".download.") != std::string::npos;
+    if (staged || part || file.ends_with(".tmp")) files.push_back(std::move(file));
+  }
   return files;
 }
 

@@ -116,7 +116,7 @@ void AssetFileDownloadRequest::OnDownloaded() {
   const std::optional<AssetMetadata> previous = AssetCache::ReadMetadata(relativeSavePath_);
   const AssetMetadata metadata{version_, contentType, extension};
   const std::string stagedMeta = stagingStem_ + ".meta.download";
-  if (const IO::FileOperationResult written = FileUtility::WriteAllText(stagedMeta, metadata.ToJson()); !written) {
+  if (const IO::FileOperationResult written = FileUtility::CreateFile(stagedMeta, metadata.ToJson()); !written) {
     VLOG_ERROR_FORMAT("Could not create meta file for asset '{0}' in version '{1}'. The file might be corrupted.",
                       relativeSavePath_, version_);
     abandon(stagingPath_);

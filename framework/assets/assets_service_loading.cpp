@@ -207,6 +207,7 @@ void AssetsService::LoadResourceFromFile(const std::shared_ptr<AssetRequest>& re
   }
   if (auto texture = std::dynamic_pointer_cast<TextureRequest>(request)) {
     const auto bytes = FileUtility::ReadAllBytes(path, directory);
+    if (bytes && directory == TargetDirectory::PersistentDataPath) FileUtility::RecordAccess(path, directory);
     texture->LoadedTexture = bytes ? engine::ImageConversion::DecodeImage(*bytes, path) : nullptr;
     if (!texture->LoadedTexture) {
       texture->Error = "Requested texture cannot be loaded. Make sure it is encoded as jpg or png.";

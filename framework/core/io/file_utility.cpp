@@ -56,6 +56,34 @@ timespec ToTimespec(FileUtility::Clock::time_point time) {
   return result;
 }
 
+// Creates the file (it must not exist yet) and writes all of the text; on failure nothing of
+// it is left.
+FileOperationResult WriteNew(const fs::path& path, std::string_view text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return SystemFailure("cannot create", path, errno);
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      ::unlink(path.c_str());
+      return SystemFailure("cannot write", path, error);
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  // close reports delayed write errors (quota, network file systems).
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(path.c_str());
+    return SystemFailure("cannot finish writing", path, error);
+  }
+  return FileOperationResult::Success();
+}
+
 template <typename Container>
 std::optional<Container> ReadFile(const fs::path& file) {
   std::ifstream stream(file, std::ios::binary);
@@ -135,18 +163,14 @@ bool FileUtility::DirectoryExists(std::string_view relativePath, TargetDirectory
 std::optional<std::string> FileUtility::ReadAllText(std::string_view relativePath, TargetDirectory directory) {
   const auto path = FullPath(relativePath, directory);
   if (!path) return std::nullopt;
-  auto text = ReadFile<std::string>(*path);
-  if (text && directory != TargetDirectory::StreamingAssets) RecordAccess(relativePath, directory);
-  return text;
+  return ReadFile<std::string>(*path);
 }
 
 std::optional<std::vector<std::uint8_t>> FileUtility::ReadAllBytes(std::string_view relativePath,
                                                                    TargetDirectory directory) {
   const auto path = FullPath(relativePath, directory);
   if (!path) return std::nullopt;
-  auto bytes = ReadFile<std::vector<std::uint8_t>>(*path);
-  if (bytes && directory != TargetDirectory::StreamingAssets) RecordAccess(relativePath, directory);
-  return bytes;
+  return ReadFile<std::vector<std::uint8_t>>(*path);
 }
 
 FileOperationResult FileUtility::WriteAllText(std::string_view relativePath, std::string_view text,
@@ -157,33 +181,21 @@ FileOperationResult FileUtility::WriteAllText(std::string_view relativePath, std
   static std::atomic<unsigned> counter{0};
   const fs::path temporary =
       path->string() + "." + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return SystemFailure("cannot create", temporary, errno);
-  const char* data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      ::unlink(temporary.c_str());
-      return SystemFailure("cannot write", temporary, error);
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    return SystemFailure("cannot finish writing", temporary, error);
-  }
+  if (auto written = WriteNew(temporary, text); !written) return written;
   if (::rename(temporary.c_str(), path->c_str()) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
     return SystemFailure("cannot replace", *path, error);
   }
   return FileOperationResult::Success();
+}
+
+FileOperationResult FileUtility::CreateFile(std::string_view relativePath, std::string_view text,
+                                            TargetDirectory directory) {
+  const auto path = FullPath(relativePath, directory);
+  if (!path) return Refused(relativePath, directory);
+  if (auto made = CreateParents(*path); !made) return made;
+  return WriteNew(*path, text);
 }
 
 FileOperationResult FileUtility::Move(std::string_view fromRelativePath, std::string_view toRelativePath,

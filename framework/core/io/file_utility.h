@@ -9,10 +9,10 @@
 // MaxPathBytes never reaches the file system; queries answer "absent" and changes fail.
 //
 // Last access: a file's last access time is the later of its access and modification times.
-// Reading a file through ReadAllText or ReadAllBytes, or calling RecordAccess, sets the
-// access time explicitly, so it is kept on noatime and relatime mounts too (those options
-// only stop the kernel's own updates); on a file system that keeps no access time at all the
-// modification time (when the file was written) stands in.
+// Users of a file call RecordAccess, which sets the access time explicitly, so it is kept on
+// noatime and relatime mounts too (those options only stop the kernel's own updates); on a
+// file system that keeps no access time at all the modification time (when the file was
+// written) stands in. Reads here are plain reads and record nothing.
 //
 // Errors of changes come back as FileOperationResult; nothing here throws or logs.
 // Safe from any thread, as the operations on different files are.
@@ -63,6 +63,10 @@ class FileUtility {
   // the new text, never a part. Missing folders are created.
   static FileOperationResult WriteAllText(std::string_view relativePath, std::string_view text,
                                           TargetDirectory directory = TargetDirectory::PersistentDataPath);
+  // Writes a file that must not exist yet (a private staging name); on failure nothing of it
+  // is left. Missing folders are created.
+  static FileOperationResult CreateFile(std::string_view relativePath, std::string_view text,
+                                        TargetDirectory directory = TargetDirectory::PersistentDataPath);
   // Moves a file, replacing the destination; missing folders are created.
   static FileOperationResult Move(std::string_view fromRelativePath, std::string_view toRelativePath,
                                   TargetDirectory directory = TargetDirectory::PersistentDataPath);

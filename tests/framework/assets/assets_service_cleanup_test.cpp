@@ -95,20 +95,28 @@ TEST_F(CacheCleanupTest, AFileServedFromTheCacheCountsAsUsed) {
   ConfigureResources(nlohmann::json::array());
   Start();
   server.Route("GET", "/ad.mp4", {.body = "movie", .contentType = "video/mp4"});
-  const std::string url = server.url("/ad.mp4");
+  server.Route("GET", "/ad.png", {.body = Png(2, 2), .contentType = "image/png"});
+  const std::string movie = server.url("/ad.mp4");
+  const std::string picture = server.url("/ad.png");
   bool done = false;
-  service->DownloadTemporaryResource(url, 1, {}, [&](const auto&) { done = true; }, {});
-  ASSERT_TRUE(FramesUntil([&] { return done; }));
-  const auto path = service->GetCachedTemporaryResourcePath(url);
-  ASSERT_TRUE(path);
-  Age(*path, 24h * 8);
+  service->DownloadTemporaryResource(movie, 1, {}, [&](const auto&) { done = true; }, {});
+  const auto first = service->LoadTemporaryTexture(picture, 1);
+  ASSERT_TRUE(FramesUntil([&] { return done && first->IsDone; }));
+  const auto moviePath = service->GetCachedTemporaryResourcePath(movie);
+  const auto picturePath = service->GetCachedTemporaryResourcePath(picture);
+  ASSERT_TRUE(moviePath && picturePath);
+  Age(*moviePath, 24h * 8);
+  Age(*picturePath, 24h * 8);
 
   done = false;
-  service->DownloadTemporaryResource(url, 1, {}, [&](const auto&) { done = true; }, {});
+  service->DownloadTemporaryResource(movie, 1, {}, [&](const auto&) { done = true; }, {});
   ASSERT_TRUE(done) << "answered from the cache";
+  ASSERT_TRUE(service->LoadTemporaryTexture(picture, 1)->IsSuccessful) << "loaded from the cache";
   service = std::make_unique<Velmora::Assets::AssetsService>();
   Start();
-  EXPECT_TRUE(fs::exists(*path)) << "the access just now keeps it";
+  EXPECT_TRUE(fs::exists(*moviePath)) << "the access just now keeps it";
+  EXPECT_TRUE(fs::exists(*picturePath));
+  EXPECT_EQ(server.requestCount(), 2u);
 }
 
 TEST_F(CacheCleanupTest, LeftoversOfInterruptedDownloadsAreRemoved) {

@@ -168,13 +168,25 @@ TEST_F(FileUtilityTest, LastAccessIsTheLaterOfAccessAndModification) {
   EXPECT_EQ(FileUtility::GetLastAccessTimeUtc("missing.bin"), std::nullopt);
 }
 
-TEST_F(FileUtilityTest, ReadingAFileRecordsTheAccess) {
+TEST_F(FileUtilityTest, RecordingAnAccessMakesAnOldFileRecentAndKeepsItsContent) {
   WriteFile(data / "f.bin", "x");
   Age(data / "f.bin", 24h * 8);
-  ASSERT_TRUE(FileUtility::ReadAllBytes("f.bin"));
+  const auto modified = fs::last_write_time(data / "f.bin");
+  ASSERT_TRUE(FileUtility::RecordAccess("f.bin").ok);
   const auto accessed = FileUtility::GetLastAccessTimeUtc("f.bin");
   ASSERT_TRUE(accessed);
   EXPECT_LT(std::chrono::system_clock::now() - *accessed, 1min);
+  EXPECT_EQ(fs::last_write_time(data / "f.bin"), modified) << "only the access time moves";
+  EXPECT_EQ(ReadFile(data / "f.bin"), "x");
+  EXPECT_FALSE(FileUtility::RecordAccess("missing.bin").ok);
+}
+
+TEST_F(FileUtilityTest, CreatingAFileRefusesOneThatExists) {
+  ASSERT_TRUE(FileUtility::CreateFile("staging/a.download", "first").ok);
+  const auto again = FileUtility::CreateFile("staging/a.download", "second");
+  EXPECT_FALSE(again.ok);
+  EXPECT_NE(again.error.find("cannot create"), std::string::npos) << again.error;
+  EXPECT_EQ(FileUtility::ReadAllText("staging/a.download"), "first");
 }
 
 }  // namespace
