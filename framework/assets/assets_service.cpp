@@ -22,7 +22,6 @@ AssetsService::AssetsService() = default;
 
 AssetsService::~AssetsService() {
   if (initialized_) Deinitialize();
-  *alive_ = false;
 }
 
 void AssetsService::Initialize() {
@@ -183,6 +182,7 @@ bool AssetsService::IsPackagedCopyUpToDate(const AssetsResourceVariant& variant)
 }
 
 bool AssetsService::IsEarlierCopyUpToDate(const AssetsResource& resource, const AssetsResourceVariant& variant) const {
+  if (variant.serverRelativePath.find_first_not_of('/') == std::string::npos) return false;  // none
   const std::string earlier = AssetCachePaths::GetVariantEarlierCachePath(variant);
   if (std::string problem = FileUtility::CheckRelativePath(earlier); !problem.empty()) {
     VLOG_WARNING_FORMAT("[Assets] The earlier cache place of resource \"{0}\" is not looked at: {1}",

@@ -138,7 +138,7 @@ class AssetsService final : public IAssetsService, public Initialization::IServi
   std::shared_ptr<AssetsConfigNode> node_;
   std::vector<std::string> defaultVariants_;
   std::vector<std::shared_ptr<ArchiveLoad>> archiveLoads_;
-  // Continuations of downloads and loads check it: they may outlive the service.
+  // Continuations of downloads and loads hold it weakly: they may outlive the service.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

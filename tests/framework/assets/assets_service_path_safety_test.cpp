@@ -147,3 +147,27 @@ TEST_F(AssetsServiceFixture, UrlsThatLookLikePathsStayInsideTemp) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace assets_test;
+
+TEST_F(AssetsServiceFixture, AnEarlierLocationOutsideTheCacheIsNeverReadOrMoved) {
+  // AssetBundles/../../<sibling>/logo.png is a folder beside the data folder.
+  const fs::path outside = scratch / "logo.png";
+  WriteFile(outside, Png(1, 1));
+  WriteFile(outside.string() + ".meta", R"({"fileVersion":9,"mimeType":"image/png","fileExtension":""})");
+  const std::string climbing = "../../" + scratch.filename().string() + "/logo.png";
+  ConfigureResources(nlohmann::json::array(
+      {{{"identifier", "logo"}, {"defaultVariant", {{"serverRelativePath", climbing}}}}}));
+  Start();
+  const auto request = service->LoadTexture("logo");
+  ASSERT_TRUE(FramesUntil([&] { return request->IsDone; }));
+  EXPECT_TRUE(fs::exists(outside));
+  EXPECT_TRUE(fs::exists(outside.string() + ".meta"));
+  EXPECT_EQ(Count(engine::LogType::Log, "Moving resource \"logo\" to the new path..."), 0);
+  EXPECT_EQ(world.log().Messages(engine::LogType::Warning).size(), 1u);
+  EXPECT_NE(world.log().Messages(engine::LogType::Warning).front().find("is not looked at"), std::string::npos);
+}
+
+}  // namespace
