@@ -11,10 +11,10 @@
 // when all are recent (a scan that keeps everything) and once when all are past the retention
 // (each one deleted with its metadata).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <httplib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>

@@ -45,7 +45,8 @@ bool AssetCache::IsCachedCopyUpToDate(std::string_view path, std::uint32_t requi
   if (!metadata || metadata->fileVersion < requiredVersion) return false;
   if (metadata->fileVersion > requiredVersion) {
     VLOG_WARNING_FORMAT(
-        "Cached resource '{0}' version is higher than required. It can cause unexpected error in future updates.", path);
+        "Cached resource '{0}' version is higher than required. It can cause unexpected error in future updates.",
+        path);
   }
   return true;
 }

@@ -38,7 +38,7 @@ class AssetCache {
   static void RemoveEmptyDirectoriesUpwards(std::string_view path);
 
   struct CachedFile {
-    std::string path;      // the data file: metadata path without ".meta", plus the extension
+    std::string path;  // the data file: metadata path without ".meta", plus the extension
     std::string metaPath;
   };
   // Every non-empty metadata file under the folder, sorted; unreadable metadata records no

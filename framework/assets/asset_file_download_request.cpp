@@ -38,7 +38,8 @@ AssetFileDownloadRequest::AssetFileDownloadRequest(Key, std::string url, std::st
       timeoutMs_(timeoutMs),
       appendExtension_(appendExtension) {}
 
-std::shared_ptr<AssetFileDownloadRequest> AssetFileDownloadRequest::Create(std::string url, std::string relativeSavePath,
+std::shared_ptr<AssetFileDownloadRequest> AssetFileDownloadRequest::Create(std::string url,
+                                                                           std::string relativeSavePath,
                                                                            std::uint32_t version, int timeoutMs,
                                                                            bool appendExtension) {
   return std::make_shared<AssetFileDownloadRequest>(Key{}, std::move(url), std::move(relativeSavePath), version,
@@ -76,7 +77,8 @@ void AssetFileDownloadRequest::StartDownload(ProgressCallback progress, Callback
   succeeded_ = std::move(succeeded);
   failed_ = std::move(failed);
   if (std::string problem = FileUtility::CheckRelativePath(relativeSavePath_); !problem.empty()) {
-    End(false, AssetsRequestStatusCode::BadWebRequest, "Assets: cannot download " + url_ + " into the cache: " + problem);
+    End(false, AssetsRequestStatusCode::BadWebRequest,
+        "Assets: cannot download " + url_ + " into the cache: " + problem);
     return;
   }
   stagingStem_ = NextStagingStem(relativeSavePath_);
@@ -120,8 +122,7 @@ void AssetFileDownloadRequest::OnDownloaded() {
     VLOG_ERROR_FORMAT("Could not create meta file for asset '{0}' in version '{1}'. The file might be corrupted.",
                       relativeSavePath_, version_);
     abandon(stagingPath_);
-    End(false,
-        written.diskFull ? AssetsRequestStatusCode::NoSpaceOnDisk : AssetsRequestStatusCode::ResourceSaveFailed,
+    End(false, written.diskFull ? AssetsRequestStatusCode::NoSpaceOnDisk : AssetsRequestStatusCode::ResourceSaveFailed,
         written.error);
     return;
   }

@@ -157,7 +157,7 @@ bool AssetsService::IsDownloadingResource(const std::string& resource, const Var
 }
 
 std::shared_ptr<AssetRequest> AssetsService::GetCurrentDownloadRequest(const std::string& resource,
-                                                                      const VariantName& variant) {
+                                                                       const VariantName& variant) {
   return Find(resource, variant).variant->DownloadRequest;
 }
 

@@ -64,7 +64,8 @@ class AssetsService final : public IAssetsService, public Initialization::IServi
   std::optional<std::string> GetCachedTemporaryResourcePath(const std::string& url) override;
 
   std::shared_ptr<TextureRequest> LoadTexture(const std::string& resource, const VariantName& variant = std::nullopt,
-                                              TextureCallback ended = {}, TextureCallback progressUpdated = {}) override;
+                                              TextureCallback ended = {},
+                                              TextureCallback progressUpdated = {}) override;
   void LoadTexture(const std::shared_ptr<TextureRequest>& request, const std::string& resource,
                    const VariantName& variant = std::nullopt) override;
   std::shared_ptr<TextureRequest> LoadTemporaryTexture(const std::string& url, std::uint32_t version,

@@ -138,23 +138,22 @@ void AssetsService::LoadResource(const std::shared_ptr<AssetRequest>& request, A
     request->FileDownloadRequest = download;
     const VariantKey key = KeyOf(resource, variant);
     std::weak_ptr<bool> alive = alive_;
-    download->StartDownload(
-        [request](float progress) { request->SetProgress(progress); },
-        [this, alive, key, request, cachePath](const std::shared_ptr<IAssetFileDownloadRequest>&) {
-          if (alive.expired()) return;
-          ClearDownloadRequest(key, request);
-          if (request->IsDone) return;  // cancelled meanwhile
-          LoadResourceFromFile(request, cachePath, TargetDirectory::PersistentDataPath);
-        },
-        [this, alive, key, request](const std::shared_ptr<IAssetFileDownloadRequest>& failed) {
-          if (alive.expired()) return;
-          ClearDownloadRequest(key, request);
-          if (request->IsDone) return;
-          request->Error = failed->Error();
-          request->StatusCode = failed->StatusCode();
-          request->State = AssetRequestState::Idle;
-          request->Finish(false);
-        });
+    download->StartDownload([request](float progress) { request->SetProgress(progress); },
+                            [this, alive, key, request, cachePath](const std::shared_ptr<IAssetFileDownloadRequest>&) {
+                              if (alive.expired()) return;
+                              ClearDownloadRequest(key, request);
+                              if (request->IsDone) return;  // cancelled meanwhile
+                              LoadResourceFromFile(request, cachePath, TargetDirectory::PersistentDataPath);
+                            },
+                            [this, alive, key, request](const std::shared_ptr<IAssetFileDownloadRequest>& failed) {
+                              if (alive.expired()) return;
+                              ClearDownloadRequest(key, request);
+                              if (request->IsDone) return;
+                              request->Error = failed->Error();
+                              request->StatusCode = failed->StatusCode();
+                              request->State = AssetRequestState::Idle;
+                              request->Finish(false);
+                            });
     return;
   }
 
@@ -182,20 +181,20 @@ void AssetsService::LoadTemporaryResource(const std::shared_ptr<AssetRequest>& r
   auto download = AssetFileDownloadRequest::Create(url, path, version, Node().timeout, true);
   request->FileDownloadRequest = download;
   std::weak_ptr<bool> alive = alive_;
-  download->StartDownload(
-      [request](float progress) { request->SetProgress(progress); },
-      [this, alive, request, download](const std::shared_ptr<IAssetFileDownloadRequest>&) {
-        if (alive.expired() || request->IsDone) return;
-        // The file may have gained the extension of its Content-Type: load it where it landed.
-        LoadResourceFromFile(request, download->relativeSavePath(), TargetDirectory::PersistentDataPath);
-      },
-      [alive, request](const std::shared_ptr<IAssetFileDownloadRequest>& failed) {
-        if (alive.expired() || request->IsDone) return;
-        request->Error = failed->Error();
-        request->StatusCode = failed->StatusCode();
-        request->State = AssetRequestState::Idle;
-        request->Finish(false);
-      });
+  download->StartDownload([request](float progress) { request->SetProgress(progress); },
+                          [this, alive, request, download](const std::shared_ptr<IAssetFileDownloadRequest>&) {
+                            if (alive.expired() || request->IsDone) return;
+                            // The file may have gained the extension of its Content-Type: load it where it landed.
+                            LoadResourceFromFile(request, download->relativeSavePath(),
+                                                 TargetDirectory::PersistentDataPath);
+                          },
+                          [alive, request](const std::shared_ptr<IAssetFileDownloadRequest>& failed) {
+                            if (alive.expired() || request->IsDone) return;
+                            request->Error = failed->Error();
+                            request->StatusCode = failed->StatusCode();
+                            request->State = AssetRequestState::Idle;
+                            request->Finish(false);
+                          });
 }
 
 void AssetsService::LoadResourceFromFile(const std::shared_ptr<AssetRequest>& request, const std::string& path,

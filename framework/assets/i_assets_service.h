@@ -54,15 +54,18 @@ class IAssetsService {
   // The full path of the cached file; none when it has no metadata.
   virtual std::optional<std::string> GetCachedTemporaryResourcePath(const std::string& url) = 0;
 
-  virtual std::shared_ptr<TextureRequest> LoadTexture(const std::string& resource, const VariantName& variant = std::nullopt,
-                                                      TextureCallback ended = {}, TextureCallback progressUpdated = {}) = 0;
+  virtual std::shared_ptr<TextureRequest> LoadTexture(const std::string& resource,
+                                                      const VariantName& variant = std::nullopt,
+                                                      TextureCallback ended = {},
+                                                      TextureCallback progressUpdated = {}) = 0;
   virtual void LoadTexture(const std::shared_ptr<TextureRequest>& request, const std::string& resource,
                            const VariantName& variant = std::nullopt) = 0;
   virtual std::shared_ptr<TextureRequest> LoadTemporaryTexture(const std::string& url, std::uint32_t version,
                                                                TextureCallback ended = {},
                                                                TextureCallback progressUpdated = {}) = 0;
 
-  virtual std::shared_ptr<BundleRequest> LoadBundle(const std::string& resource, const VariantName& variant = std::nullopt,
+  virtual std::shared_ptr<BundleRequest> LoadBundle(const std::string& resource,
+                                                    const VariantName& variant = std::nullopt,
                                                     BundleCallback ended = {}, BundleCallback progressUpdated = {}) = 0;
   virtual void LoadBundle(const std::shared_ptr<BundleRequest>& request, const std::string& resource,
                           const VariantName& variant = std::nullopt) = 0;

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  const engine::AssetArchiveBuildResult result = engine::AssetArchiveWriter::BuildFromFolder(positional[0], positional[1], name);
+  const engine::AssetArchiveBuildResult result =
+      engine::AssetArchiveWriter::BuildFromFolder(positional[0], positional[1], name);
   for (const std::string& skipped : result.skipped) {
     std::fprintf(stderr, "asset_archive_builder: left out the symbolic link %s\n", skipped.c_str());
   }

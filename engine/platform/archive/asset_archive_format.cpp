@@ -16,11 +16,21 @@ AssetKind AssetKindOf(std::string_view assetName) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   static const std::array<std::pair<std::string_view, AssetKind>, 15> kKinds = {{
-      {".png", AssetKind::Picture}, {".jpg", AssetKind::Picture}, {".jpeg", AssetKind::Picture},
-      {".gif", AssetKind::Picture}, {".bmp", AssetKind::Picture}, {".tga", AssetKind::Picture},
-      {".txt", AssetKind::Text},    {".html", AssetKind::Text},   {".htm", AssetKind::Text},
-      {".xml", AssetKind::Text},    {".csv", AssetKind::Text},    {".json", AssetKind::Json},
-      {".mp4", AssetKind::Video},   {".webm", AssetKind::Video},  {".mov", AssetKind::Video},
+      {".png", AssetKind::Picture},
+      {".jpg", AssetKind::Picture},
+      {".jpeg", AssetKind::Picture},
+      {".gif", AssetKind::Picture},
+      {".bmp", AssetKind::Picture},
+      {".tga", AssetKind::Picture},
+      {".txt", AssetKind::Text},
+      {".html", AssetKind::Text},
+      {".htm", AssetKind::Text},
+      {".xml", AssetKind::Text},
+      {".csv", AssetKind::Text},
+      {".json", AssetKind::Json},
+      {".mp4", AssetKind::Video},
+      {".webm", AssetKind::Video},
+      {".mov", AssetKind::Video},
   }};
   for (const auto& [known, kind] : kKinds) {
     if (extension == known) return kind;

@@ -66,8 +66,8 @@ bool AssetArchiveLoad::Open() {
              std::to_string(AssetArchiveFormat::CurrentVersion) + " (rebuild it with this program's builder)");
         return false;
       }
-      if (const auto name = manifest.find("name"); name != manifest.end() && name->is_string() &&
-                                                   !name->get<std::string>().empty()) {
+      if (const auto name = manifest.find("name");
+          name != manifest.end() && name->is_string() && !name->get<std::string>().empty()) {
         name_ = name->get<std::string>();
       }
       continue;
@@ -129,7 +129,8 @@ void AssetArchiveLoad::Step() {
     Succeed();
     return;
   }
-  progress_ = totalBytes_ == 0 ? 0.0f : static_cast<float>(static_cast<double>(readBytes_) / static_cast<double>(totalBytes_));
+  progress_ =
+      totalBytes_ == 0 ? 0.0f : static_cast<float>(static_cast<double>(readBytes_) / static_cast<double>(totalBytes_));
   ScheduleNextStep();
 }
 
@@ -180,7 +181,8 @@ void AssetArchiveLoad::RunCallback(const std::function<void(const AssetArchiveLo
   } catch (const std::exception& error) {
     Debug::LogError("AssetArchive: a completion callback for \"" + file_.string() + "\" threw: " + error.what());
   } catch (...) {
-    Debug::LogError("AssetArchive: a completion callback for \"" + file_.string() + "\" threw a non-standard exception");
+    Debug::LogError("AssetArchive: a completion callback for \"" + file_.string() +
+                    "\" threw a non-standard exception");
   }
 }
 

@@ -38,8 +38,7 @@ std::unique_ptr<ZipReader> ZipReader::Open(const std::filesystem::path& file, st
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &stat) != 0 || (stat.valid & ZIP_STAT_NAME) == 0) {
-      error = "\"" + file.string() + "\" has an unreadable entry " + std::to_string(i) + " (" +
-              zip_strerror(zip) + ")";
+      error = "\"" + file.string() + "\" has an unreadable entry " + std::to_string(i) + " (" + zip_strerror(zip) + ")";
       return nullptr;
     }
     Entry entry;

@@ -18,7 +18,7 @@ enum class DownloaderStatusCode {
   FileAlreadyExist = 102,  // never produced here: downloads overwrite
   BadWebRequest = 400,     // a malformed URL or target path, or a 4xx answer
   WebRequestCanceled = 401,
-  ServerError = 500,       // a 5xx answer
+  ServerError = 500,  // a 5xx answer
 };
 
 // The code for a finished engine download: 2xx success, 4xx (and a refused request) a bad

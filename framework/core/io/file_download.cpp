@@ -55,7 +55,8 @@ void FileDownload::Start() {
   }
   // The running operation holds this download until it completes (the HTTP system keeps
   // the operation while its transfer runs).
-  operation_->OnCompleted([self = shared_from_this()](const engine::HttpOperation& operation) { self->Complete(operation); });
+  operation_->OnCompleted(
+      [self = shared_from_this()](const engine::HttpOperation& operation) { self->Complete(operation); });
 }
 
 void FileDownload::Cancel() {

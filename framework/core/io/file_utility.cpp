@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 FileOperationResult SystemFailure(std::string_view what, const fs::path& path, int error) {
-  return FileOperationResult::Failure("FileUtility: " + std::string(what) + " " + Quoted(path.string()) + ": " +
-                                          std::strerror(error),
-                                      error == ENOSPC || error == EDQUOT);
+  return FileOperationResult::Failure(
+      "FileUtility: " + std::string(what) + " " + Quoted(path.string()) + ": " + std::strerror(error),
+      error == ENOSPC || error == EDQUOT);
 }
 
 FileOperationResult Refused(std::string_view relativePath, TargetDirectory directory) {
@@ -96,8 +96,9 @@ std::optional<Container> ReadFile(const fs::path& file) {
 }  // namespace
 
 std::string FileUtility::CheckRelativePath(std::string_view relativePath) {
-  const std::string shown = Quoted(std::string(relativePath.substr(0, std::min<std::size_t>(relativePath.size(), 120))) +
-                                   (relativePath.size() > 120 ? "..." : ""));
+  const std::string shown =
+      Quoted(std::string(relativePath.substr(0, std::min<std::size_t>(relativePath.size(), 120))) +
+             (relativePath.size() > 120 ? "..." : ""));
   auto refuse = [&](std::string_view why) { return "FileUtility: the path " + shown + " " + std::string(why); };
   if (relativePath.empty()) return refuse("is empty; give a file path inside the base folder");
   if (relativePath.find('\0') != std::string_view::npos) return refuse("contains a NUL character");
@@ -205,7 +206,8 @@ FileOperationResult FileUtility::Move(std::string_view fromRelativePath, std::st
   const auto to = FullPath(toRelativePath, directory);
   if (!to) return Refused(toRelativePath, directory);
   if (auto made = CreateParents(*to); !made) return made;
-  if (::rename(from->c_str(), to->c_str()) != 0) return SystemFailure("cannot move to " + Quoted(to->string()), *from, errno);
+  if (::rename(from->c_str(), to->c_str()) != 0)
+    return SystemFailure("cannot move to " + Quoted(to->string()), *from, errno);
   return FileOperationResult::Success();
 }
 
@@ -266,7 +268,8 @@ FileOperationResult FileUtility::SetLastAccessTimeUtc(std::string_view relativeP
   const auto path = FullPath(relativePath, directory);
   if (!path) return Refused(relativePath, directory);
   timespec times[2] = {ToTimespec(time), {0, UTIME_OMIT}};
-  if (::utimensat(AT_FDCWD, path->c_str(), times, 0) != 0) return SystemFailure("cannot set the access time of", *path, errno);
+  if (::utimensat(AT_FDCWD, path->c_str(), times, 0) != 0)
+    return SystemFailure("cannot set the access time of", *path, errno);
   return FileOperationResult::Success();
 }
 

@@ -22,19 +22,20 @@ TEST_P(StringHashTest, MatchesTheClassicTwoAccumulatorHashOverUtf16Units) {
   EXPECT_EQ(AssetCachePaths::StringHash(GetParam().text), GetParam().hash);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, StringHashTest,
-    ::testing::Values(HashCase{"Empty", "", 371857150}, HashCase{"OneUnit", "a", 372029373},
-                      HashCase{"TwoUnits", "ab", 1093630535}, HashCase{"OddLength", "abc", 1099313834},
-                      HashCase{"Url", "http://127.0.0.1/media/video.mp4", -1819749033},
-                      HashCase{"Hangul", "https://cdn.example.com/ads/한글.png", 288242562}),
-    [](const ::testing::TestParamInfo<HashCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, StringHashTest,
+                         ::testing::Values(HashCase{"Empty", "", 371857150}, HashCase{"OneUnit", "a", 372029373},
+                                           HashCase{"TwoUnits", "ab", 1093630535},
+                                           HashCase{"OddLength", "abc", 1099313834},
+                                           HashCase{"Url", "http://127.0.0.1/media/video.mp4", -1819749033},
+                                           HashCase{"Hangul", "https://cdn.example.com/ads/한글.png", 288242562}),
+                         [](const ::testing::TestParamInfo<HashCase>& info) { return std::string(info.param.name); });
 
 TEST(AssetCachePathsTest, TheSameUrlAlwaysGivesTheSameTemporaryNameWithAPositiveHash) {
   const std::string url = "http://127.0.0.1/media/video.mp4";
   EXPECT_EQ(AssetCachePaths::GetTemporaryCachePathForUrl(url), "Temp/video_1819749033");
   EXPECT_EQ(AssetCachePaths::GetTemporaryCachePathForUrl(url), AssetCachePaths::GetTemporaryCachePathForUrl(url));
-  EXPECT_NE(AssetCachePaths::GetTemporaryCachePathForUrl(url + "?v=2"), AssetCachePaths::GetTemporaryCachePathForUrl(url));
+  EXPECT_NE(AssetCachePaths::GetTemporaryCachePathForUrl(url + "?v=2"),
+            AssetCachePaths::GetTemporaryCachePathForUrl(url));
 }
 
 TEST(AssetCachePathsTest, TheNameIsTheLastSegmentUpToItsLastDot) {

@@ -63,15 +63,14 @@ TEST_P(MimeExtensionTest, ComesFromTheExactContentType) {
   EXPECT_EQ(Velmora::Assets::ExtensionForMimeType(GetParam().mimeType), GetParam().extension);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, MimeExtensionTest,
-    ::testing::Values(MimeCase{"Mp4", "video/mp4", ".mp4"}, MimeCase{"Html", "text/html", ".html"},
-                      MimeCase{"Png", "image/png", ".png"}, MimeCase{"Gif", "image/gif", ".gif"},
-                      MimeCase{"Jpg", "image/jpg", ".jpg"}, MimeCase{"Jpeg", "image/jpeg", ".jpg"},
-                      MimeCase{"WithParameters", "video/mp4; codecs=avc1", ""},
-                      MimeCase{"OtherCase", "Image/PNG", ""}, MimeCase{"Absent", "", ""},
-                      MimeCase{"Other", "application/zip", ""}),
-    [](const ::testing::TestParamInfo<MimeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Types, MimeExtensionTest,
+                         ::testing::Values(MimeCase{"Mp4", "video/mp4", ".mp4"}, MimeCase{"Html", "text/html", ".html"},
+                                           MimeCase{"Png", "image/png", ".png"}, MimeCase{"Gif", "image/gif", ".gif"},
+                                           MimeCase{"Jpg", "image/jpg", ".jpg"}, MimeCase{"Jpeg", "image/jpeg", ".jpg"},
+                                           MimeCase{"WithParameters", "video/mp4; codecs=avc1", ""},
+                                           MimeCase{"OtherCase", "Image/PNG", ""}, MimeCase{"Absent", "", ""},
+                                           MimeCase{"Other", "application/zip", ""}),
+                         [](const ::testing::TestParamInfo<MimeCase>& info) { return std::string(info.param.name); });
 
 struct StatusCase {
   DownloaderStatusCode downloader;

@@ -16,15 +16,16 @@ class CacheCleanupTest : public AssetsServiceFixture {
  protected:
   void WriteCached(const std::string& path, const std::string& extension = "", std::uint32_t version = 1) {
     WriteFile(Data(path + extension), "data");
-    WriteFile(Data(path + ".meta"), nlohmann::json{{"fileVersion", version}, {"mimeType", ""}, {"fileExtension", extension}}.dump());
+    WriteFile(Data(path + ".meta"),
+              nlohmann::json{{"fileVersion", version}, {"mimeType", ""}, {"fileExtension", extension}}.dump());
   }
 };
 
 TEST_F(CacheCleanupTest, UndefinedConfiguredFilesGoWithTheirEmptiedFoldersAndDefinedOnesStay) {
-  ConfigureResources(nlohmann::json::array(
-      {{{"identifier", "logo"}, {"defaultVariant", {{"serverRelativePath", "logo.png"}}}},
-       {{"identifier", "icon"},
-        {"variants", nlohmann::json::array({{{"identifier", "hd"}}, {{"identifier", "sd"}}})}}}));
+  ConfigureResources(
+      nlohmann::json::array({{{"identifier", "logo"}, {"defaultVariant", {{"serverRelativePath", "logo.png"}}}},
+                             {{"identifier", "icon"},
+                              {"variants", nlohmann::json::array({{{"identifier", "hd"}}, {{"identifier", "sd"}}})}}}));
   WriteCached("AssetBundles/logo");
   WriteCached("AssetBundles/icon/hd");
   WriteCached("AssetBundles/icon/sd");
@@ -33,12 +34,13 @@ TEST_F(CacheCleanupTest, UndefinedConfiguredFilesGoWithTheirEmptiedFoldersAndDef
   WriteFile(Data("AssetBundles/icon/orphan"), "data without metadata is not listed");
   Start();
 
-  EXPECT_EQ(CachedFiles(), (std::vector<std::string>{"AssetBundles/icon/hd", "AssetBundles/icon/hd.meta",
-                                                     "AssetBundles/icon/orphan", "AssetBundles/icon/sd",
-                                                     "AssetBundles/icon/sd.meta", "AssetBundles/logo",
-                                                     "AssetBundles/logo.meta"}));
+  EXPECT_EQ(CachedFiles(),
+            (std::vector<std::string>{"AssetBundles/icon/hd", "AssetBundles/icon/hd.meta", "AssetBundles/icon/orphan",
+                                      "AssetBundles/icon/sd", "AssetBundles/icon/sd.meta", "AssetBundles/logo",
+                                      "AssetBundles/logo.meta"}));
   EXPECT_FALSE(fs::exists(Data("AssetBundles/old")));
-  EXPECT_EQ(Count(LogType::Log, "Removed undefined assets resource from the cache: AssetBundles/old/deep/thing.png"), 1);
+  EXPECT_EQ(Count(LogType::Log, "Removed undefined assets resource from the cache: AssetBundles/old/deep/thing.png"),
+            1);
   EXPECT_EQ(Count(LogType::Log, "Removed undefined assets resource from the cache: AssetBundles/icon/xl"), 1);
 }
 
@@ -89,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(Ages, RetentionTest,
                                            RetentionCase{"SixDaysDefault", 0, 24h * 6, false},
                                            RetentionCase{"TwoDaysOfOne", 1, 24h * 2, true},
                                            RetentionCase{"EightDaysOfThirty", 30, 24h * 8, false}),
-                         [](const ::testing::TestParamInfo<RetentionCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RetentionCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(CacheCleanupTest, AFileServedFromTheCacheCountsAsUsed) {
   ConfigureResources(nlohmann::json::array());

@@ -42,8 +42,9 @@ TEST_F(ConfiguredResourceTest, ATextureIsDownloadedOnceThenLoadedFromTheCache) {
   StartWithLogo();
   std::vector<float> progress;
   int ended = 0;
-  const auto first = service->LoadTexture("logo", std::nullopt, [&](TextureRequest&) { ++ended; },
-                                          [&](TextureRequest& r) { progress.push_back(r.Progress()); });
+  const auto first = service->LoadTexture(
+      "logo", std::nullopt, [&](TextureRequest&) { ++ended; },
+      [&](TextureRequest& r) { progress.push_back(r.Progress()); });
   EXPECT_EQ(first->State, AssetRequestState::Downloading);
   EXPECT_TRUE(service->IsDownloadingResource("logo"));
   EXPECT_EQ(service->GetCurrentDownloadRequest("logo"), first);
@@ -111,11 +112,10 @@ TEST_F(ConfiguredResourceTest, ACachedVersion2IsUsedForVersion1WithAWarningAndFe
 }
 
 TEST_F(ConfiguredResourceTest, ASecondLoadOfAVariantStillDownloadingFailsAtOnceWith402) {
-  server.Route("GET", "/assets/slow.png",
-               {.body = Png(4, 4), .contentType = "image/png", .delayMs = 300});
-  ConfigureResources(nlohmann::json::array(
-      {Resource("icon", {}, {{{"identifier", "sd"}, {"serverRelativePath", "slow.png"}},
-                             {{"identifier", "hd"}, {"serverRelativePath", "slow.png"}}})}));
+  server.Route("GET", "/assets/slow.png", {.body = Png(4, 4), .contentType = "image/png", .delayMs = 300});
+  ConfigureResources(nlohmann::json::array({Resource("icon", {},
+                                                     {{{"identifier", "sd"}, {"serverRelativePath", "slow.png"}},
+                                                      {{"identifier", "hd"}, {"serverRelativePath", "slow.png"}}})}));
   Start();
   const auto first = service->LoadTexture("icon", "hd");
   const auto second = service->LoadTexture("icon", "hd");
@@ -161,15 +161,16 @@ TEST_F(ConfiguredResourceTest, CancellingADownloadEndsItAs499AndLeavesNothing) {
 }
 
 TEST_F(ConfiguredResourceTest, DownloadingWithoutLoadingFillsTheCacheAndDeletingEmptiesIt) {
-  ConfigureResources(nlohmann::json::array(
-      {Resource("pack", {}, {{{"identifier", "hd"}, {"serverRelativePath", "packs/hd.zip"}}})}));
+  ConfigureResources(
+      nlohmann::json::array({Resource("pack", {}, {{{"identifier", "hd"}, {"serverRelativePath", "packs/hd.zip"}}})}));
   server.Route("GET", "/assets/packs/hd.zip", {.body = "zip bytes", .contentType = "application/zip"});
   Start();
   std::shared_ptr<IAssetFileDownloadRequest> done;
   std::vector<float> progress;
-  service->DownloadResource("pack", "hd", [&](float value) { progress.push_back(value); },
-                            [&](const std::shared_ptr<IAssetFileDownloadRequest>& r) { done = r; },
-                            [](const std::shared_ptr<IAssetFileDownloadRequest>& r) { FAIL() << r->Error(); });
+  service->DownloadResource(
+      "pack", "hd", [&](float value) { progress.push_back(value); },
+      [&](const std::shared_ptr<IAssetFileDownloadRequest>& r) { done = r; },
+      [](const std::shared_ptr<IAssetFileDownloadRequest>& r) { FAIL() << r->Error(); });
   EXPECT_TRUE(service->IsDownloadingResource("pack", "hd"));
   ASSERT_TRUE(FramesUntil([&] { return done != nullptr; }));
   EXPECT_FALSE(service->IsDownloadingResource("pack", "hd"));
@@ -180,8 +181,9 @@ TEST_F(ConfiguredResourceTest, DownloadingWithoutLoadingFillsTheCacheAndDeleting
 
   std::vector<float> again;
   std::shared_ptr<IAssetFileDownloadRequest> cached;
-  service->DownloadBundle("pack", "hd", [&](float value) { again.push_back(value); },
-                          [&](const std::shared_ptr<IAssetFileDownloadRequest>& r) { cached = r; });
+  service->DownloadBundle(
+      "pack", "hd", [&](float value) { again.push_back(value); },
+      [&](const std::shared_ptr<IAssetFileDownloadRequest>& r) { cached = r; });
   ASSERT_NE(cached, nullptr);
   EXPECT_TRUE(cached->IsSuccessful());
   EXPECT_EQ(again, (std::vector<float>{1.0f, 1.0f}));
@@ -210,8 +212,8 @@ TEST_F(ConfiguredResourceTest, ACopyAtTheEarlierLocationMovesToTheNewPath) {
 TEST_F(ConfiguredResourceTest, ABundleLoadsAfterItsDownloadAndThenFromMemory) {
   server.Route("GET", "/assets/packs/menu.zip",
                {.body = Archive("menu", {{"ui/title.txt", "Marudo"}}), .contentType = "application/zip"});
-  ConfigureResources(nlohmann::json::array(
-      {Resource("menu", {{"serverRelativePath", "packs/menu.zip"}, {"resourceName", "menu"}})}));
+  ConfigureResources(
+      nlohmann::json::array({Resource("menu", {{"serverRelativePath", "packs/menu.zip"}, {"resourceName", "menu"}})}));
   Start();
   const auto first = service->LoadBundle("menu");
   ASSERT_TRUE(FramesUntil([&] { return first->IsDone; }));
@@ -244,8 +246,8 @@ TEST_F(ConfiguredResourceTest, ABundleLoadsFromThePackagedFiles) {
 }
 
 TEST_F(ConfiguredResourceTest, ShuttingDownDuringAnArchiveLoadEndsTheRequestWithNothingLoaded) {
-  WriteFile(Packaged("big.zip"),
-            Archive("big", {{"a.bin", std::string(12 * 1024 * 1024, 'a')}, {"b.bin", std::string(12 * 1024 * 1024, 'b')}}));
+  WriteFile(Packaged("big.zip"), Archive("big", {{"a.bin", std::string(12 * 1024 * 1024, 'a')},
+                                                 {"b.bin", std::string(12 * 1024 * 1024, 'b')}}));
   ConfigureResources(nlohmann::json::array({Resource("big", {{"streamingAssetsPath", "big.zip"}})}));
   Start();
   const auto request = service->LoadBundle("big");
@@ -261,11 +263,13 @@ TEST_F(ConfiguredResourceTest, ShuttingDownDuringAnArchiveLoadEndsTheRequestWith
 }
 
 TEST_F(ConfiguredResourceTest, VariantsAreChosenByTheDefaultListOrByName) {
-  ConfigureResources(nlohmann::json::array(
-      {Resource("icon", {}, {{{"identifier", "sd"}, {"serverRelativePath", "sd.png"}},
-                             {{"identifier", "hd"}, {"serverRelativePath", "hd.png"},
-                              {"customServerConfig", {{"url", "http://cdn.invalid/root//"}}}}}),
-       Resource("plain", {{"serverRelativePath", "plain.png"}})}));
+  ConfigureResources(
+      nlohmann::json::array({Resource("icon", {},
+                                      {{{"identifier", "sd"}, {"serverRelativePath", "sd.png"}},
+                                       {{"identifier", "hd"},
+                                        {"serverRelativePath", "hd.png"},
+                                        {"customServerConfig", {{"url", "http://cdn.invalid/root//"}}}}}),
+                             Resource("plain", {{"serverRelativePath", "plain.png"}})}));
   Start();
   auto& node = *service->ConfigNode();
   auto& icon = node.FindResource("icon");

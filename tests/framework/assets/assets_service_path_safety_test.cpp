@@ -27,7 +27,8 @@ class UnsafeResourceNameTest : public AssetsServiceFixture, public ::testing::Wi
     if (GetParam().variant.empty()) {
       resource["defaultVariant"] = {{"serverRelativePath", "file.png"}};
     } else {
-      resource["variants"] = nlohmann::json::array({{{"identifier", GetParam().variant}, {"serverRelativePath", "file.png"}}});
+      resource["variants"] =
+          nlohmann::json::array({{{"identifier", GetParam().variant}, {"serverRelativePath", "file.png"}}});
     }
     ConfigureResources(nlohmann::json::array({resource}));
     Start();
@@ -103,9 +104,9 @@ TEST_P(UnsafeTemporaryUrlTest, FailsBeforeAnyRequestAndWritesNothing) {
   const std::string url = server.url("/media/") + GetParam().lastSegment;
   std::shared_ptr<IAssetFileDownloadRequest> failed;
   std::vector<float> progress;
-  service->DownloadTemporaryResource(url, 1, [&](float value) { progress.push_back(value); },
-                                     [](const auto&) { ADD_FAILURE(); },
-                                     [&](const std::shared_ptr<IAssetFileDownloadRequest>& r) { failed = r; });
+  service->DownloadTemporaryResource(
+      url, 1, [&](float value) { progress.push_back(value); }, [](const auto&) { ADD_FAILURE(); },
+      [&](const std::shared_ptr<IAssetFileDownloadRequest>& r) { failed = r; });
   ASSERT_NE(failed, nullptr);
   EXPECT_TRUE(failed->IsDone());
   EXPECT_EQ(failed->StatusCode(), AssetsRequestStatusCode::BadWebRequest);
@@ -124,12 +125,12 @@ TEST_P(UnsafeTemporaryUrlTest, FailsBeforeAnyRequestAndWritesNothing) {
   EXPECT_TRUE(CachedFiles().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Urls, UnsafeTemporaryUrlTest,
-    ::testing::Values(UnsafeUrl{"VeryLongSegment", std::string(300, 'v') + ".mp4", "names are limited to 180 bytes"},
-                      UnsafeUrl{"Backslashes", "..\\..\\escape.mp4", "contains a backslash"},
-                      UnsafeUrl{"Nul", std::string("clip\0.mp4", 9), "contains a NUL character"}),
-    [](const ::testing::TestParamInfo<UnsafeUrl>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Urls, UnsafeTemporaryUrlTest,
+                         ::testing::Values(UnsafeUrl{"VeryLongSegment", std::string(300, 'v') + ".mp4",
+                                                     "names are limited to 180 bytes"},
+                                           UnsafeUrl{"Backslashes", "..\\..\\escape.mp4", "contains a backslash"},
+                                           UnsafeUrl{"Nul", std::string("clip\0.mp4", 9), "contains a NUL character"}),
+                         [](const ::testing::TestParamInfo<UnsafeUrl>& info) { return std::string(info.param.name); });
 
 TEST_F(AssetsServiceFixture, UrlsThatLookLikePathsStayInsideTemp) {
   ConfigureResources(nlohmann::json::array());
@@ -138,8 +139,8 @@ TEST_F(AssetsServiceFixture, UrlsThatLookLikePathsStayInsideTemp) {
     SCOPED_TRACE(path);
     server.Route("GET", path, {.body = "x", .contentType = "image/png"});
     bool done = false;
-    service->DownloadTemporaryResource(server.url(path), 1, {}, [&](const auto&) { done = true; },
-                                       [&](const auto&) { done = true; });
+    service->DownloadTemporaryResource(
+        server.url(path), 1, {}, [&](const auto&) { done = true; }, [&](const auto&) { done = true; });
     ASSERT_TRUE(FramesUntil([&] { return done; }));
   }
   for (const std::string& file : CachedFiles()) EXPECT_TRUE(file.starts_with("Temp/")) << file;
@@ -158,8 +159,8 @@ TEST_F(AssetsServiceFixture, AnEarlierLocationOutsideTheCacheIsNeverReadOrMoved)
   WriteFile(outside, Png(1, 1));
   WriteFile(outside.string() + ".meta", R"({"fileVersion":9,"mimeType":"image/png","fileExtension":""})");
   const std::string climbing = "../../" + scratch.filename().string() + "/logo.png";
-  ConfigureResources(nlohmann::json::array(
-      {{{"identifier", "logo"}, {"defaultVariant", {{"serverRelativePath", climbing}}}}}));
+  ConfigureResources(
+      nlohmann::json::array({{{"identifier", "logo"}, {"defaultVariant", {{"serverRelativePath", climbing}}}}}));
   Start();
   const auto request = service->LoadTexture("logo");
   ASSERT_TRUE(FramesUntil([&] { return request->IsDone; }));

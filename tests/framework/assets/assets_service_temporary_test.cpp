@@ -11,11 +11,11 @@ namespace {
 
 using namespace assets_test;
 using engine::LogType;
+using testsupport::ScriptedResponse;
 using Velmora::Assets::AssetCachePaths;
 using Velmora::Assets::AssetsRequestStatusCode;
 using Velmora::Assets::IAssetFileDownloadRequest;
 using Velmora::Assets::TextureRequest;
-using testsupport::ScriptedResponse;
 
 class TemporaryResourceTest : public AssetsServiceFixture {
  protected:
@@ -111,7 +111,9 @@ TEST_P(TemporaryVersionTest, ACachedVersion2IsUsedUpToItsVersionAndFetchedAgainA
 INSTANTIATE_TEST_SUITE_P(Versions, TemporaryVersionTest,
                          ::testing::Values(VersionCase{"Lower", 1, false, true}, VersionCase{"Same", 2, false, false},
                                            VersionCase{"Higher", 3, true, false}),
-                         [](const ::testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<VersionCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(TemporaryResourceTest, AContentTypeWithParametersGetsNoExtension) {
   server.Route("GET", "/clip.mp4", {.body = "movie", .contentType = "video/mp4; codecs=avc1"});
@@ -220,8 +222,8 @@ TEST_F(TemporaryResourceTest, ATemporaryTextureLoadsAfterItsDownloadAndThenFromT
   const auto cached = service->LoadTemporaryTexture(url, 1);
   EXPECT_TRUE(cached->IsDone) << "a cached texture loads in the call";
   EXPECT_TRUE(cached->IsSuccessful);
-  EXPECT_EQ(Count(LogType::Log, "Will load resource '" + url + "' from local cache under path '" +
-                                    TemporaryPath(url) + ".png'."),
+  EXPECT_EQ(Count(LogType::Log,
+                  "Will load resource '" + url + "' from local cache under path '" + TemporaryPath(url) + ".png'."),
             1);
   EXPECT_EQ(server.requestCount(), 1u);
 }
@@ -243,9 +245,8 @@ TEST_F(TemporaryResourceTest, ATemporaryArchiveLoadsOverFramesAndAgainFromTheCac
                 .contentType = "application/zip"});
   const std::string url = server.url("/packs/promo.zip");
   std::vector<float> progress;
-  const auto request = service->LoadTemporaryBundle(url, 1, {}, [&](Velmora::Assets::BundleRequest& r) {
-    progress.push_back(r.Progress());
-  });
+  const auto request = service->LoadTemporaryBundle(
+      url, 1, {}, [&](Velmora::Assets::BundleRequest& r) { progress.push_back(r.Progress()); });
   ASSERT_TRUE(FramesUntil([&] { return request->IsDone; }));
   ASSERT_TRUE(request->IsSuccessful) << request->Error;
   ASSERT_NE(request->Bundle, nullptr);
@@ -286,7 +287,9 @@ TEST_F(TemporaryResourceTest, CorruptOrHalfCachedCopiesCountAsNotCached) {
   const std::string url = server.url("/ad.png");
   const std::string path = TemporaryPath(url);
   const std::vector<std::pair<std::string, std::string>> states = {
-      {"corrupt", "{\"fileVersion\": \"two\"}"}, {"empty", ""}, {"metadataOnly", R"({"fileVersion":5,"fileExtension":".png"})"}};
+      {"corrupt", "{\"fileVersion\": \"two\"}"},
+      {"empty", ""},
+      {"metadataOnly", R"({"fileVersion":5,"fileExtension":".png"})"}};
   for (const auto& [name, meta] : states) {
     SCOPED_TRACE(name);
     fs::remove_all(Data("Temp"));

@@ -25,7 +25,8 @@ class AssetArchiveTest : public ::testing::Test {
  protected:
   AssetArchiveTest() {
     static std::atomic<int> counter{0};
-    dir = fs::temp_directory_path() / ("marudo-archive-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    dir =
+        fs::temp_directory_path() / ("marudo-archive-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -160,30 +161,33 @@ std::string StoredZipBytes(const fs::path& file, const std::vector<ZipEntry>& en
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenArchiveTest,
-    ::testing::Values(
-        BrokenArchive{"Missing", [](const fs::path&) {}, "is not a readable zip file"},
-        BrokenArchive{"Empty", [](const fs::path& f) { WriteFile(f, ""); }, "is not a readable zip file"},
-        BrokenArchive{"NotAZip", [](const fs::path& f) { WriteFile(f, std::string(4096, 'z')); },
-                      "is not a readable zip file"},
-        BrokenArchive{"Truncated",
-                      [](const fs::path& f) {
-                        const std::string bytes = StoredZipBytes(f, {{"a.txt", std::string(5000, 'a')}});
-                        WriteFile(f, bytes.substr(0, bytes.size() / 2));
-                      },
-                      "is not a readable zip file"},
-        BrokenArchive{"DamagedEntry",
-                      [](const fs::path& f) {
-                        std::string bytes = StoredZipBytes(f, {{"a.txt", std::string(5000, 'a')}});
-                        bytes[bytes.find("aaaa") + 100] = 'b';
-                        WriteFile(f, bytes);
-                      },
-                      "is corrupt"},
-        BrokenArchive{"NewerFormat",
-                      [](const fs::path& f) { WriteZip(f, {{"archive.json", "{\"format\": 2}"}, {"a.txt", "a"}}); },
-                      "has format 2"},
-        BrokenArchive{"ManifestNotAnObject",
-                      [](const fs::path& f) { WriteZip(f, {{"archive.json", "[1]"}, {"a.txt", "a"}}); },
-                      "is not a JSON object"}),
+    ::testing::Values(BrokenArchive{"Missing", [](const fs::path&) {}, "is not a readable zip file"},
+                      BrokenArchive{"Empty", [](const fs::path& f) { WriteFile(f, ""); }, "is not a readable zip file"},
+                      BrokenArchive{"NotAZip", [](const fs::path& f) { WriteFile(f, std::string(4096, 'z')); },
+                                    "is not a readable zip file"},
+                      BrokenArchive{"Truncated",
+                                    [](const fs::path& f) {
+                                      const std::string bytes = StoredZipBytes(f, {{"a.txt", std::string(5000, 'a')}});
+                                      WriteFile(f, bytes.substr(0, bytes.size() / 2));
+                                    },
+                                    "is not a readable zip file"},
+                      BrokenArchive{"DamagedEntry",
+                                    [](const fs::path& f) {
+                                      std::string bytes = StoredZipBytes(f, {{"a.txt", std::string(5000, 'a')}});
+                                      bytes[bytes.find("aaaa") + 100] = 'b';
+                                      WriteFile(f, bytes);
+                                    },
+                                    "is corrupt"},
+                      BrokenArchive{"NewerFormat",
+                                    [](const fs::path& f) {
+                                      WriteZip(f, {{"archive.json", "{\"format\": 2}"}, {"a.txt", "a"}});
+                                    },
+                                    "has format 2"},
+                      BrokenArchive{"ManifestNotAnObject",
+                                    [](const fs::path& f) {
+                                      WriteZip(f, {{"archive.json", "[1]"}, {"a.txt", "a"}});
+                                    },
+                                    "is not a JSON object"}),
     [](const ::testing::TestParamInfo<BrokenArchive>& info) { return std::string(info.param.name); });
 
 TEST_F(AssetArchiveTest, AnArchiveBiggerThanTheLimitIsRefusedBeforeAnythingIsRead) {

@@ -148,21 +148,17 @@ TEST_P(DownloaderStatusTest, FollowsFromTheEngineResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Results, DownloaderStatusTest,
-    ::testing::Values(StatusCase{"Success", engine::HttpErrorKind::None, 200, false, DownloaderStatusCode::Success},
-                      StatusCase{"Timeout", engine::HttpErrorKind::Timeout, 0, false, DownloaderStatusCode::Timeout},
-                      StatusCase{"Transport", engine::HttpErrorKind::Transport, 0, false,
-                                 DownloaderStatusCode::UnknownError},
-                      StatusCase{"Canceled", engine::HttpErrorKind::Canceled, 0, false,
-                                 DownloaderStatusCode::WebRequestCanceled},
-                      StatusCase{"Refused", engine::HttpErrorKind::InvalidRequest, 0, false,
-                                 DownloaderStatusCode::BadWebRequest},
-                      StatusCase{"NotFound", engine::HttpErrorKind::Http, 404, false, DownloaderStatusCode::BadWebRequest},
-                      StatusCase{"ServerError", engine::HttpErrorKind::Http, 503, false, DownloaderStatusCode::ServerError},
-                      StatusCase{"UnfollowedRedirect", engine::HttpErrorKind::Http, 302, false,
-                                 DownloaderStatusCode::UnknownError},
-                      StatusCase{"WriteFailed", engine::HttpErrorKind::Save, 200, false,
-                                 DownloaderStatusCode::FileSaveFailed},
-                      StatusCase{"DiskFull", engine::HttpErrorKind::Save, 200, true, DownloaderStatusCode::NoSpaceOnDisk}),
+    ::testing::Values(
+        StatusCase{"Success", engine::HttpErrorKind::None, 200, false, DownloaderStatusCode::Success},
+        StatusCase{"Timeout", engine::HttpErrorKind::Timeout, 0, false, DownloaderStatusCode::Timeout},
+        StatusCase{"Transport", engine::HttpErrorKind::Transport, 0, false, DownloaderStatusCode::UnknownError},
+        StatusCase{"Canceled", engine::HttpErrorKind::Canceled, 0, false, DownloaderStatusCode::WebRequestCanceled},
+        StatusCase{"Refused", engine::HttpErrorKind::InvalidRequest, 0, false, DownloaderStatusCode::BadWebRequest},
+        StatusCase{"NotFound", engine::HttpErrorKind::Http, 404, false, DownloaderStatusCode::BadWebRequest},
+        StatusCase{"ServerError", engine::HttpErrorKind::Http, 503, false, DownloaderStatusCode::ServerError},
+        StatusCase{"UnfollowedRedirect", engine::HttpErrorKind::Http, 302, false, DownloaderStatusCode::UnknownError},
+        StatusCase{"WriteFailed", engine::HttpErrorKind::Save, 200, false, DownloaderStatusCode::FileSaveFailed},
+        StatusCase{"DiskFull", engine::HttpErrorKind::Save, 200, true, DownloaderStatusCode::NoSpaceOnDisk}),
     [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "framework/core/io/file_utility.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -64,8 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"NestedFolders", "AssetBundles/menu/hd", ""},
                       PathCase{"DotsInsideNames", "Temp/..._1.meta", ""},
                       PathCase{"LongestName", "Temp/" + std::string(FileUtility::MaxNameBytes, 'n'), ""},
-                      PathCase{"Empty", "", "is empty"},
-                      PathCase{"Absolute", "/etc/passwd", "is absolute"},
+                      PathCase{"Empty", "", "is empty"}, PathCase{"Absolute", "/etc/passwd", "is absolute"},
                       PathCase{"Climbing", "AssetBundles/../../outside", "leaves its base folder"},
                       PathCase{"OnlyClimbing", "..", "leaves its base folder"},
                       PathCase{"Backslash", "AssetBundles/..\\..\\outside", "contains a backslash"},
@@ -75,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"TrailingSlash", "Temp/", "has an empty folder name"},
                       PathCase{"NameTooLong", "Temp/" + std::string(FileUtility::MaxNameBytes + 1, 'n'),
                                "names are limited to 180 bytes"},
-                      PathCase{"PathTooLong", std::string(FileUtility::MaxPathBytes - 1, 'a').replace(100, 1, "/") + "/b",
+                      PathCase{"PathTooLong",
+                               std::string(FileUtility::MaxPathBytes - 1, 'a').replace(100, 1, "/") + "/b",
                                "paths are limited to 1024 bytes"}),
     [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
@@ -157,7 +157,8 @@ TEST_F(FileUtilityTest, LastAccessIsTheLaterOfAccessAndModification) {
   Age(data / "f.bin", 24h * 8);
   const auto aged = FileUtility::GetLastAccessTimeUtc("f.bin");
   ASSERT_TRUE(aged);
-  EXPECT_NEAR(std::chrono::duration_cast<std::chrono::hours>(std::chrono::system_clock::now() - *aged).count(), 24 * 8, 1);
+  EXPECT_NEAR(std::chrono::duration_cast<std::chrono::hours>(std::chrono::system_clock::now() - *aged).count(), 24 * 8,
+              1);
 
   // An access set explicitly is kept even where the kernel itself would not update it.
   const auto yesterday = std::chrono::system_clock::now() - 24h;
