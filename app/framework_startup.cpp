@@ -1,7 +1,9 @@
 #include "app/framework_startup.h"
 
+#include "framework/assets/assets_service.h"
 #include "framework/core/core.h"
 #include "framework/core/logger_configurator_service.h"
+#include "framework/core/platform_application.h"
 #include "framework/privacy/application_metadata_service.h"
 #include "framework/privacy/consent_service.h"
 #include "framework/privacy/system_locale_provider.h"
@@ -10,6 +12,8 @@ namespace app {
 
 FrameworkStartup::FrameworkStartup(engine::EngineLoop& loop) : loop_(loop) {
   loop_.AddSystem(&host_);
+  // Services and their worker threads read the application's paths from this cache.
+  Velmora::Platform::Application::CacheRuntimeValues();
   Velmora::Metadata::SystemLocaleProvider::Initialize();
   // Services of later framework modules register here as they arrive, each with its own
   // ordering declarations; the registry sorts them.
@@ -19,6 +23,7 @@ FrameworkStartup::FrameworkStartup(engine::EngineLoop& loop) : loop_(loop) {
   Velmora::Core::RegisterService<Velmora::Metadata::ApplicationMetadataService,
                                  Velmora::Metadata::IApplicationMetadataService>();
   Velmora::Core::RegisterService<Velmora::Privacy::ConsentService, Velmora::Privacy::IConsentService>();
+  Velmora::Core::RegisterService<Velmora::Assets::AssetsService, Velmora::Assets::IAssetsService>();
   Velmora::Core::Initialize();
 }
 

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +16,7 @@
 #include "engine/platform/http/http.h"
 #include "engine/platform/http/http_system.h"
 #include "tests/engine/platform/http/http_test_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/test_world.h"
 
@@ -180,35 +179,13 @@ TEST_F(HttpDownloadTest, UnwritableTargetIsASaveFailureThatLeavesNoPartFile) {
   EXPECT_TRUE(fs::is_directory(base / "taken/by/a/folder"));
 }
 
-// Caps the size of any file this process writes, as a full disk would stop it mid-stream.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // else the write kills the process
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limited = previous_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int) = SIG_DFL;
-};
-
 TEST_F(HttpDownloadTest, WriteErrorMidStreamIsASaveFailureAndKeepsTheOldFile) {
   server.Route("GET", "/big", {.generatedBytes = 2 * 1024 * 1024});
   WriteFile(base / "big.bin", "old content");
 
   std::shared_ptr<HttpOperation> operation;
   {
-    FileSizeLimit limit(256 * 1024);
+    testsupport::FileSizeLimit limit(256 * 1024);
     operation = Finish(Http::Download(server.url("/big"), "big.bin", base.string()));
   }
 
