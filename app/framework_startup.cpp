@@ -2,6 +2,8 @@
 
 #include "framework/core/core.h"
 #include "framework/core/logger_configurator_service.h"
+#include "framework/data/data_service.h"
+#include "framework/localization/localization_service.h"
 
 namespace app {
 
@@ -10,6 +12,9 @@ FrameworkStartup::FrameworkStartup(engine::EngineLoop& loop) : loop_(loop) {
   // Services of later framework modules register here as they arrive, each with its own
   // ordering declarations; the registry sorts them.
   Velmora::Core::RegisterService<Velmora::FilteredLogger::LoggerConfiguratorService>();
+  Velmora::Core::RegisterService<Velmora::Data::DataService, Velmora::Data::IDataService>();
+  Velmora::Core::RegisterService<Velmora::Localization::LocalizationService,
+                                 Velmora::Localization::ILocalizationService>();
   Velmora::Core::Initialize();
 }
 

@@ -69,7 +69,7 @@ class LabelControllerTest : public LocalizationFixture {
                 {{"english",
                   {{"PLAY", "Play"}, {"LONG", kLongText}, {"CITY", "istanbul"}, {"VS", "{0} vs {1}"}, {"RICH", "<b>Hi</b> there"}, {"PLAIN", "Hi there"}}},
                  {"korean", {{"PLAY", "시작"}}},
-                 {"arabic", {{"PLAY", "سلام"}}},
+                 {"arabic", {{"PLAY", "سلام"}, {"START", "انقر للبدء"}}},
                  {"turkish", {{"CITY", "istanbul"}}}}}});
     label.font = latin_;
   }
@@ -181,6 +181,16 @@ TEST_F(LabelControllerTest, ArabicIsShownShapedInDisplayOrder) {
 
   EXPECT_EQ(Velmora::Utility::Utf8Text::Decode(label.shown), (std::u32string{0xFEE1, 0xFEFC, 0xFEB3, 0x200F}));
   EXPECT_TRUE(controller.UsingReplacementFont());
+}
+
+TEST_F(LabelControllerTest, ArabicWordsKeepTheSpaceBetweenThemInDisplayOrder) {
+  LocalizationService& service = Started();
+  service.SetActiveLanguage("Arabic");
+  controller.Initialize(label);
+  controller.SetText("START");
+
+  EXPECT_EQ(label.shown, service.ApplyBiDi("انقر للبدء"));
+  EXPECT_NE(label.shown.find(' '), std::string::npos);
 }
 
 TEST_F(LabelControllerTest, ChangingTheLanguageRendersEveryRegisteredLabelOnce) {
