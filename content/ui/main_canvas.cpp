@@ -144,7 +144,7 @@ engine::Ref<engine::Button> BuildBooster(engine::Scene& scene, engine::Transform
   engine::RectTransform& tag = MakeRect(scene, "VideoTag", rect, {.position = {80, -48}, .size = {300, 64}});
   AddImage(MakeRect(scene, "Icon", tag, {.anchor = kLeft, .position = {30, 0}, .size = {64, 64}}).gameObject(),
            VideoIcon(), Color::white);
-  AddLocalizedText(MakeRect(scene, "Free", tag, {.anchor = kRight, .position = {-30, 0}, .size = {180, 64}}).gameObject(),
+  AddLocalizedText(MakeRect(scene, "Free", tag, {.anchor = kRight, .position = {-20, 0}, .size = {160, 64}}).gameObject(),
                    "FREE", 52, Color::white);
   panel.representImg = engine::Ref<engine::Image>(representImg);
   panel.background = engine::Ref<engine::Image>(background);
@@ -340,7 +340,7 @@ SettingScreen BuildSettings(engine::Scene& scene, engine::Transform& root, marud
   engine::RectTransform& window = MakeRect(scene, "Window", panel.transform(), {.size = {960, 1240}});
   AddImage(window.gameObject(), RoundedRectSprite(), Color::white);
   AddPopAnim(window.gameObject());
-  MakeLocalizedLabel(scene, "Title", window, {.position = {0, 490}, .size = {800, 150}}, "SETTINGS", 96, kInk);
+  MakeLocalizedLabel(scene, "Title", window, {.position = {0, 490}, .size = {640, 150}}, "SETTINGS", 96, kInk);
 
   settings.settingPlans = {TogglePlan(marudo::SettingTypeName::Sound), TogglePlan(marudo::SettingTypeName::Vibration)};
   marudo::SettingPlan privacy;

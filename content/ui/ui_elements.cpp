@@ -132,8 +132,11 @@ engine::Button& MakeButton(engine::Scene& scene, std::string name, engine::Trans
     AddImage(MakeRect(scene, "Icon", rect, iconPlace).gameObject(), look.icon, look.iconColor);
   }
   if (!look.captionKey.empty()) {
-    const float inset = look.icon ? height * 0.35f : 0.0f;
-    Place captionPlace{.position = {inset, 0.0f}, .size = {place.size.x - 2.0f * inset, height}};
+    // Beside an icon the caption takes the room right of it (the icon ends at 0.92 × height),
+    // so that a long translation shrinks instead of running over the icon.
+    const float left = look.icon ? height * 0.95f : 0.0f;
+    const float right = look.icon ? height * 0.15f : 0.0f;
+    Place captionPlace{.position = {(left - right) / 2.0f, 0.0f}, .size = {place.size.x - left - right, height}};
     MakeLocalizedLabel(scene, "Caption", rect, captionPlace, look.captionKey, look.fontSize, look.captionColor,
                        look.captionLook);
   }
