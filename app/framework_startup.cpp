@@ -4,6 +4,8 @@
 #include "framework/core/core.h"
 #include "framework/core/logger_configurator_service.h"
 #include "framework/core/platform_application.h"
+#include "framework/data/data_service.h"
+#include "framework/localization/localization_service.h"
 #include "framework/privacy/application_metadata_service.h"
 #include "framework/privacy/consent_service.h"
 #include "framework/privacy/system_locale_provider.h"
@@ -24,6 +26,9 @@ FrameworkStartup::FrameworkStartup(engine::EngineLoop& loop) : loop_(loop) {
                                  Velmora::Metadata::IApplicationMetadataService>();
   Velmora::Core::RegisterService<Velmora::Privacy::ConsentService, Velmora::Privacy::IConsentService>();
   Velmora::Core::RegisterService<Velmora::Assets::AssetsService, Velmora::Assets::IAssetsService>();
+  Velmora::Core::RegisterService<Velmora::Data::DataService, Velmora::Data::IDataService>();
+  Velmora::Core::RegisterService<Velmora::Localization::LocalizationService,
+                                 Velmora::Localization::ILocalizationService>();
   Velmora::Core::Initialize();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/platform/application.h"
 #include "framework/core/config_node_extension.h"
 #include "framework/core/log.h"
+#include "framework/core/utf8_text.h"
 
 namespace Velmora::Config {
 namespace {
@@ -49,8 +50,17 @@ std::optional<nlohmann::json> ReadJsonObject(const std::filesystem::path& file,
   }
   std::ostringstream text;
   text << stream.rdbuf();
+  std::string content = text.str();
+  // The JSON reader refuses malformed UTF-8 outright, which would lose the whole node over
+  // one bad byte in a designer's text.
+  if (!Utility::Utf8Text::IsValid(content)) {
+    Log::WarningFormat("[ConfigStore] {0} is not valid UTF-8; its malformed bytes read as U+FFFD. Save the file "
+                       "as UTF-8.",
+                       file.string());
+    content = Utility::Utf8Text::Sanitize(content);
+  }
   try {
-    nlohmann::json json = nlohmann::json::parse(text.str());
+    nlohmann::json json = nlohmann::json::parse(content);
     if (!json.is_object()) {
       Log::ErrorFormat("[ConfigStore] {0} holds a JSON {1}, not an object of fields; the \"{2}\" "
                        "node is treated as absent. Write the node as {{ \"field\": value }}.",

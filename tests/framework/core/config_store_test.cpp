@@ -235,4 +235,18 @@ TEST_F(ConfigStoreTest, ReplacingAnAbsentNodeCreatesIt) {
   EXPECT_EQ(node->device, "bt");
 }
 
+TEST_F(ConfigStoreTest, MalformedUtf8ReadsAsReplacementCharactersAndKeepsTheNode) {
+  const std::string file = Write("test.audio.json", "{\"device\": \"hd\xC0mi\", \"volume\": 0.25}");
+  testsupport::LogCapture log;
+
+  const auto node = ConfigStore::Get<AudioNode>();
+
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->device, "hd\uFFFDmi");
+  EXPECT_FLOAT_EQ(node->volume, 0.25f);
+  EXPECT_EQ(log.Messages(engine::LogType::Warning),
+            (std::vector<std::string>{"[ConfigStore] " + file +
+                                      " is not valid UTF-8; its malformed bytes read as U+FFFD. Save the file as UTF-8."}));
+}
+
 }  // namespace
