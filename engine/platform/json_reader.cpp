@@ -87,15 +87,18 @@ class BoundedBuilder {
     std::size_t count = 0;
   };
 
-  // Where the value now being read goes, as a field path.
+  // Where the value now being read goes, as a field path. Below the innermost container the
+  // element on the path is the last one put (the open child), in it the next one.
   std::string Location() const {
     std::string path;
-    for (const Frame& frame : stack_) {
+    for (std::size_t i = 0; i < stack_.size(); ++i) {
+      const Frame& frame = stack_[i];
       if (frame.isObject) {
         if (!path.empty()) path += '.';
         path += CutAtCharacter(frame.key, kMaxKeyInPath);
       } else {
-        path += "[" + std::to_string(frame.count) + "]";
+        const bool innermost = i + 1 == stack_.size();
+        path += "[" + std::to_string(innermost ? frame.count : frame.count - 1) + "]";
       }
       if (path.size() > kMaxPathLength) return CutAtCharacter(path, kMaxPathLength);
     }
