@@ -163,18 +163,16 @@ struct HttpSystem::Transfer {
       const curl_off_t bound = downloadError ? static_cast<curl_off_t>(kMaxDownloadErrorBody) : kMaxBodyReserve;
       if (announced > 0) body.reserve(static_cast<std::size_t>(std::min<curl_off_t>(announced, bound)));
     }
-    std::size_t kept = bytes;
-    if (downloadError) {
-      kept = std::min(bytes, kMaxDownloadErrorBody - std::min(body.size(), kMaxDownloadErrorBody));
-      // A final error (4xx, 5xx) is not followed anywhere, so the rest need not arrive at all.
-      if (kept < bytes && self->status >= 400) {
-        self->errorBodyCut = true;
-        return 0;
-      }
-    }
+    const std::size_t kept =
+        downloadError ? std::min(bytes, kMaxDownloadErrorBody - std::min(body.size(), kMaxDownloadErrorBody)) : bytes;
     const std::size_t offset = body.size();
     body.resize(offset + kept);
     std::memcpy(body.data() + offset, data, kept);
+    // A final error (4xx, 5xx) is not followed anywhere, so the rest need not arrive at all.
+    if (kept < bytes && self->status >= 400) {
+      self->errorBodyCut = true;
+      return 0;
+    }
     return bytes;
   }
 
