@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +86,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
            ("marudo-config-fuzz-" + std::to_string(::getpid()));
   fs::create_directories(g_root);
   Velmora::Config::ConfigStore::SetRoot(g_root);
+  std::atexit([] {
+    std::error_code ignored;
+    fs::remove_all(g_root, ignored);
+  });
   return 0;
 }
 
