@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -247,6 +251,135 @@ TEST_F(HttpDownloadTest, ManyDownloadsRunAtOnce) {
     EXPECT_TRUE(operations[i]->isSuccess()) << operations[i]->errorText();
     EXPECT_EQ(ReadFile(base / "many" / (std::to_string(i) + ".bin")), expected);
   }
+}
+
+TEST_F(HttpDownloadTest, OnlyTheStartOfAHugeErrorPageIsKeptAndTheRestIsNotFetched) {
+  constexpr std::size_t kPage = 32 * 1024 * 1024;
+  server.Route("GET", "/missing", {.status = 404, .generatedBytes = kPage, .chunkBytes = 64 * 1024});
+  server.Route("GET", "/broken", {.status = 500, .generatedBytes = kPage, .chunkedEncoding = true});
+  for (const char* route : {"/missing", "/broken"}) {
+    SCOPED_TRACE(route);
+    auto operation = Finish(Http::Download(server.url(route), "page.bin", base.string()));
+
+    EXPECT_EQ(operation->error(), HttpErrorKind::Http) << operation->errorText();
+    EXPECT_EQ(operation->response().statusCode, std::string(route) == "/missing" ? 404 : 500);
+    const std::string kept = operation->response().text();
+    EXPECT_EQ(kept.size(), 16u * 1024u);
+    EXPECT_EQ(kept, LocalHttpServer::PatternBody(kPage).substr(0, kept.size()));
+    EXPECT_LT(operation->downloadedBytes(), kPage / 4);
+    EXPECT_TRUE(FilesUnder(base).empty());
+  }
+}
+
+// Links a tester or another program left in the data folder must not carry a download out of it.
+struct LinkRow {
+  const char* name;
+  void (*arrange)(const fs::path& base, const fs::path& outside);
+  const char* relativePath;
+  bool succeeds;
+  const char* landsAt;  // below base, when it succeeds
+};
+
+void LinkToAFolderOutside(const fs::path& base, const fs::path& outside) { fs::create_directory_symlink(outside, base / "out"); }
+void LinkInsideTheBase(const fs::path& base, const fs::path&) {
+  fs::create_directories(base / "real");
+  fs::create_directory_symlink(base / "real", base / "alias");
+}
+void LinkedTargetFile(const fs::path& base, const fs::path& outside) {
+  WriteFile(outside / "victim.bin", "keep me");
+  fs::create_symlink(outside / "victim.bin", base / "file.bin");
+}
+
+class HttpDownloadLinkTest : public HttpDownloadTest, public ::testing::WithParamInterface<LinkRow> {
+ protected:
+  HttpDownloadLinkTest() : outside(base.string() + "-outside") { fs::create_directories(outside); }
+  ~HttpDownloadLinkTest() override {
+    std::error_code ignored;
+    fs::remove_all(outside, ignored);
+  }
+  fs::path outside;
+};
+
+TEST_P(HttpDownloadLinkTest, TheTargetFolderMustReallyLieInsideTheBase) {
+  const LinkRow& row = GetParam();
+  server.Route("GET", "/file", {.body = "content"});
+  row.arrange(base, outside);
+  std::vector<std::string> outsideBefore;
+  for (const auto& entry : fs::recursive_directory_iterator(outside)) outsideBefore.push_back(entry.path().string());
+
+  auto operation = Finish(Http::Download(server.url("/file"), row.relativePath, base.string()));
+
+  std::vector<std::string> outsideAfter;
+  for (const auto& entry : fs::recursive_directory_iterator(outside)) outsideAfter.push_back(entry.path().string());
+  EXPECT_EQ(outsideAfter, outsideBefore);
+  if (row.succeeds) {
+    EXPECT_TRUE(operation->isSuccess()) << operation->errorText();
+    EXPECT_EQ(ReadFile(base / row.landsAt), "content");
+  } else {
+    EXPECT_EQ(operation->error(), HttpErrorKind::Save);
+    EXPECT_NE(operation->errorText().find("outside the base directory"), std::string::npos) << operation->errorText();
+  }
+  if (fs::exists(outside / "victim.bin")) {
+    EXPECT_EQ(ReadFile(outside / "victim.bin"), "keep me");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, HttpDownloadLinkTest,
+    ::testing::Values(LinkRow{"IntoALinkedFolderOutside", LinkToAFolderOutside, "out/file.bin", false, nullptr},
+                      LinkRow{"IntoMissingFoldersBelowALinkOutside", LinkToAFolderOutside, "out/new/deeper/file.bin",
+                              false, nullptr},
+                      LinkRow{"ThroughALinkThatStaysInside", LinkInsideTheBase, "alias/sub/file.bin", true,
+                              "real/sub/file.bin"},
+                      LinkRow{"OverALinkedTargetFile", LinkedTargetFile, "file.bin", true, "file.bin"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Accepts connections (the kernel does, from its backlog) and never answers them.
+class SilentServer {
+ public:
+  SilentServer() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), length), 0);
+    EXPECT_EQ(::listen(fd_, 8), 0);
+    EXPECT_EQ(::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentServer() { ::close(fd_); }
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/never"; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+TEST_F(HttpDownloadTest, AServerThatNeverAnswersEndsAsATimeoutWithoutATotalLimit) {
+  SilentServer silent;
+  const FileDownloadOptions options{.lowSpeedTimeSeconds = 1};
+
+  auto operation = Finish(Http::Download(silent.url(), "never.bin", base.string(), options));
+
+  EXPECT_EQ(operation->error(), HttpErrorKind::Timeout) << operation->errorText();
+  EXPECT_EQ(operation->errorText().rfind("Timed out (", 0), 0u) << operation->errorText();
+  EXPECT_TRUE(FilesUnder(base).empty());
+}
+
+TEST(HttpDefaultsTest, ConnectionAndStallLimitsAreOnUnlessTurnedOff) {
+  const FileDownloadOptions download;
+  EXPECT_EQ(download.timeoutMs, 0);
+  EXPECT_EQ(download.connectTimeoutMs, 30000);
+  EXPECT_EQ(download.lowSpeedBytesPerSecond, 1);
+  EXPECT_EQ(download.lowSpeedTimeSeconds, 60);
+  const HttpRequest request;
+  EXPECT_EQ(request.connectTimeoutMs, download.connectTimeoutMs);
+  EXPECT_EQ(request.lowSpeedBytesPerSecond, download.lowSpeedBytesPerSecond);
+  EXPECT_EQ(request.lowSpeedTimeSeconds, download.lowSpeedTimeSeconds);
 }
 
 }  // namespace
