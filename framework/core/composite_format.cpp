@@ -43,6 +43,11 @@ void AppendHexDigits(std::string& out, std::uint64_t bits, int minimumDigits, bo
   for (int shift = 4 * (length - 1); shift >= 0; shift -= 4) out += alphabet[(bits >> shift) & 0xF];
 }
 
+// The runtime reads a numeric format only up to its first NUL character.
+std::string_view NumericFormatText(std::string_view spec) {
+  return spec.substr(0, spec.find('\0'));
+}
+
 struct IntegerValue {
   bool negative = false;
   std::uint64_t magnitude = 0;
@@ -52,7 +57,8 @@ struct IntegerValue {
 // More digits than any 64-bit integer has: G without a precision never turns scientific.
 constexpr int kIntegerGeneralDigits = 20;
 
-void AppendInteger(std::string& out, const IntegerValue& value, std::string_view spec) {
+void AppendInteger(std::string& out, const IntegerValue& value, std::string_view written) {
+  const std::string_view spec = NumericFormatText(written);
   if (spec.empty()) {
     if (value.negative) out += '-';
     AppendDecimalDigits(out, value.magnitude, 0);
@@ -105,7 +111,7 @@ bool ReadsBackAs(const DecimalNumber& number, Floating value) {
 }
 
 template <class Floating>
-void AppendFloatingValue(std::string& out, Floating value, std::string_view spec) {
+void AppendFloatingValue(std::string& out, Floating value, std::string_view written) {
   if (std::isnan(value)) {
     out += "NaN";
     return;
@@ -114,6 +120,7 @@ void AppendFloatingValue(std::string& out, Floating value, std::string_view spec
     out += value < 0 ? "-Infinity" : "Infinity";
     return;
   }
+  const std::string_view spec = NumericFormatText(written);
   constexpr bool kSingle = std::is_same_v<Floating, float>;
   constexpr int kDigits = kSingle ? format_detail::kSingleDigits : format_detail::kDoubleDigits;
   constexpr int kMoreDigits =
