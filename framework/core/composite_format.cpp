@@ -304,12 +304,11 @@ void AppendFormat(std::string& out, std::string_view format,
   std::size_t i = 0;
   const std::size_t size = format.size();
   while (i < size) {
-    const std::size_t next = format.find_first_of("{}", i);
-    if (next == std::string_view::npos) {
-      out.append(format.substr(i));
-      return;
-    }
-    out.append(format.substr(i, next - i));
+    // A plain scan: find_first_of tests each character against the set with a library call.
+    std::size_t next = i;
+    while (next < size && format[next] != '{' && format[next] != '}') ++next;
+    out.append(format, i, next - i);
+    if (next == size) return;
     i = next;
     const bool doubled = i + 1 < size && format[i + 1] == format[i];
     if (doubled) {

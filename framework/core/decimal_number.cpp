@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string_view>
 #include <system_error>
 
@@ -93,25 +94,38 @@ DecimalNumber DecimalFromFloating(double value, int significantDigits) {
   DecimalNumber number;
   if (value == 0 || !std::isfinite(value)) return number;
   const double magnitude = std::fabs(value);
-  const int asked = significantDigits + kGuardDigits;
+  number.negative = value < 0;
   std::array<char, ScientificLength(kDoubleRoundTripDigits + kGuardDigits)> text{};
+  if (significantDigits <= kDoubleDigits && magnitude >= std::numeric_limits<double>::min()) {
+    // Half a unit in the last place of a normal double is below half a unit of its 15th
+    // significant digit, so shortest round-trip digits that fit in 15 or fewer are the
+    // correctly rounded ones (not for 17: 0.1 has 17 digits 0.10000000000000001).
+    const auto shortest =
+        std::to_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::scientific);
+    const Scientific parts = SplitScientific(
+        std::string_view(text.data(), static_cast<std::size_t>(shortest.ptr - text.data())));
+    if (1 + static_cast<int>(parts.rest.size()) <= significantDigits) {
+      number.digits.reserve(1 + parts.rest.size());
+      number.digits.append(parts.first).append(parts.rest);
+      number.scale = parts.exponent + 1;
+      number.Round(significantDigits);  // drops trailing zeros
+      return number;
+    }
+  }
+  const int asked = significantDigits + kGuardDigits;
   const auto result = std::to_chars(text.data(), text.data() + text.size(), magnitude,
                                     std::chars_format::scientific, asked - 1);
-  const Scientific parts =
-      SplitScientific(std::string_view(text.data(), static_cast<std::size_t>(result.ptr - text.data())));
-  std::string digits;
-  digits.reserve(static_cast<std::size_t>(asked));
-  digits.append(parts.first).append(parts.rest);
-  const std::string_view guard = std::string_view(digits).substr(
-      static_cast<std::size_t>(significantDigits), kGuardDigits);
+  const Scientific parts = SplitScientific(
+      std::string_view(text.data(), static_cast<std::size_t>(result.ptr - text.data())));
+  const std::string_view guard =
+      parts.rest.substr(static_cast<std::size_t>(significantDigits - 1), kGuardDigits);
   const bool up = guard == kTieGuard ? ExactNextDigitRoundsUp(magnitude, significantDigits)
                                      : guard > kTieGuard;
-  digits.resize(static_cast<std::size_t>(significantDigits));
+  number.digits.reserve(static_cast<std::size_t>(significantDigits) + 1);
+  number.digits.append(parts.first).append(parts.rest.substr(0, static_cast<std::size_t>(significantDigits - 1)));
   // A trailing 5 past the kept digits makes Round carry exactly when the value rounds up.
-  if (up) digits += '5';
-  number.digits = std::move(digits);
+  if (up) number.digits += '5';
   number.scale = parts.exponent + 1;
-  number.negative = value < 0;
   number.Round(significantDigits);
   return number;
 }
