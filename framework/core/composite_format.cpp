@@ -48,6 +48,15 @@ std::string_view NumericFormatText(std::string_view spec) {
   return spec.substr(0, spec.find('\0'));
 }
 
+// A letter cut off by that NUL has precision 0 ("F\0" is F0, not F2).
+std::optional<StandardNumericFormat> ParseStandard(std::string_view spec, std::string_view written) {
+  std::optional<StandardNumericFormat> standard = format_detail::ParseStandardNumericFormat(spec);
+  if (standard && standard->precision < 0 && spec.size() == 1 && written.size() > 1) {
+    standard->precision = 0;
+  }
+  return standard;
+}
+
 struct IntegerValue {
   bool negative = false;
   std::uint64_t magnitude = 0;
@@ -64,8 +73,7 @@ void AppendInteger(std::string& out, const IntegerValue& value, std::string_view
     AppendDecimalDigits(out, value.magnitude, 0);
     return;
   }
-  const std::optional<StandardNumericFormat> standard =
-      format_detail::ParseStandardNumericFormat(spec);
+  const std::optional<StandardNumericFormat> standard = ParseStandard(spec, written);
   if (!standard) {
     DecimalNumber number = format_detail::DecimalFromInteger(value.negative, value.magnitude);
     format_detail::AppendCustomNumericFormat(out, number, spec);
@@ -125,8 +133,7 @@ void AppendFloatingValue(std::string& out, Floating value, std::string_view writ
   constexpr int kDigits = kSingle ? format_detail::kSingleDigits : format_detail::kDoubleDigits;
   constexpr int kMoreDigits =
       kSingle ? format_detail::kSingleRoundTripDigits : format_detail::kDoubleRoundTripDigits;
-  const std::optional<StandardNumericFormat> standard =
-      format_detail::ParseStandardNumericFormat(spec);
+  const std::optional<StandardNumericFormat> standard = ParseStandard(spec, written);
   if (!standard) {
     DecimalNumber number = format_detail::DecimalFromFloating(value, kDigits);
     format_detail::AppendCustomNumericFormat(out, number, spec);

@@ -1,9 +1,10 @@
 #pragma once
-// Composite formatting shared by the framework's texts, as the .NET runtime's String.Format
-// does it with the invariant culture (classic runtime: a double shows 15 significant digits
-// and a float 7 unless the format asks for more; R gives the shortest of 15/17 (7/9) digits
-// that reads back): "{index[,alignment][:format]}" holes filled from positional arguments,
-// "{{" and "}}" for literal braces, also inside a format.
+// Composite formatting shared by the framework's texts, as the classic .NET runtime's
+// String.Format does it with the invariant culture (Mono 6.8 is the reference it is tested
+// against): "{index[,alignment][:format]}" holes filled from positional arguments, "{{" and
+// "}}" for literal braces, also inside a format. A double shows 15 significant digits and a
+// float 7 unless the format asks for more (G16-G99, E15-E99: 17 and 9); R gives those 15 (7)
+// when they read back as the same value, else 17 (9); -0.0 prints "0".
 //
 // Integers and floating point take the standard formats C, D, E, F, G, N, P, R, X with a
 // precision of up to two digits (D and X for integers only, R for floating point only) and
@@ -11,7 +12,7 @@
 // zero. NaN and infinities print "NaN", "Infinity", "-Infinity" whatever the format. Text,
 // bool ("True"/"False"), char and objects (through `ToString()`, `AppendTo(out, spec)` or
 // operator<<) ignore the format part. The alignment pads with spaces to a width counted in
-// UTF-16 units; a negative one pads on the right.
+// UTF-16 units; a negative one pads on the right. Enumerations format as their number.
 #include <concepts>
 #include <cstdint>
 #include <memory>
@@ -41,7 +42,7 @@ void AppendBool(std::string& out, bool value, std::string_view spec);
 void AppendSigned(std::string& out, long long value, std::string_view spec, int bits);
 void AppendUnsigned(std::string& out, unsigned long long value, std::string_view spec);
 void AppendFloating(std::string& out, double value, std::string_view spec);
-// Single precision keeps its own shortest digits (0.1f writes "0.1", not its double expansion).
+// A float shows digits of its own precision (0.1f writes "0.1", not its double expansion).
 void AppendSingle(std::string& out, float value, std::string_view spec);
 
 template <class T>

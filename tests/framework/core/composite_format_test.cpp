@@ -8,6 +8,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/core/message_args.h"
@@ -177,8 +178,11 @@ INSTANTIATE_TEST_SUITE_P(
         RuntimeRow{"DoubledBracesInsideAFormatAreLiteral",
                    [] { return Format("{0:0}}}|{0:a{{b}|{0:}}0}", 1); }, "1}|a{b|}1"},
         RuntimeRow{"ANumericFormatEndsAtItsFirstNul",
-                   [] { return Format(std::string_view("{0:F2\0xyz}|{1:0.0\0;neg}", 23), 1.5, -2); },
-                   "1.50|-2.0"},
+                   [] {
+                     using namespace std::string_view_literals;
+                     return Format("{0:F2\0xyz}|{1:0.0\0;neg}|{0:F\0}|{1:x\0;n}"sv, 1.5, -2);
+                   },
+                   "1.50|-2.0|2|fffffffe"},
         RuntimeRow{"TheCurrencyIsTheInvariantSign",
                    [] { return Format("{0:C} {1:C0}", 1234.5, -1234.5); },
                    "¤1,234.50 (¤1,235)"}),

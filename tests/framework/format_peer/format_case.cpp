@@ -13,6 +13,17 @@ struct TextObject {
   std::string ToString() const { return text; }
 };
 
+struct MonoShort {
+  short value = 0;
+  void AppendTo(std::string& out, std::string_view spec) const {
+    if (!spec.empty() && (spec.front() == 'X' || spec.front() == 'x')) {
+      Velmora::AppendFormatted(out, static_cast<unsigned short>(value), spec);
+    } else {
+      Velmora::AppendFormatted(out, value, spec);
+    }
+  }
+};
+
 std::vector<std::string_view> SplitTabs(std::string_view line) {
   std::vector<std::string_view> fields;
   std::size_t start = 0;
@@ -145,11 +156,16 @@ ParsedArgument ParseArgument(std::string_view argument) {
   throw std::invalid_argument("format peer: unknown argument \"" + std::string(argument) + "\"");
 }
 
-Answer FormatWithProject(const FormatCase& formatCase) {
+namespace {
+
+Answer Format(const FormatCase& formatCase, bool monoShorts) {
   Answer answer;
   std::vector<Velmora::FormatValue> values;
   for (const std::string& argument : formatCase.arguments) {
     ParsedArgument parsed = ParseArgument(argument);
+    if (monoShorts && argument.starts_with("sh:")) {
+      parsed.value = MonoShort{ParseNumber<short>(std::string_view(argument).substr(3), argument)};
+    }
     if (!parsed.bits.empty()) {
       if (!answer.bits.empty()) answer.bits += ',';
       answer.bits += parsed.bits;
@@ -165,6 +181,12 @@ Answer FormatWithProject(const FormatCase& formatCase) {
   }
   return answer;
 }
+
+}  // namespace
+
+Answer FormatWithProject(const FormatCase& formatCase) { return Format(formatCase, false); }
+
+Answer FormatWithMonoShortFault(const FormatCase& formatCase) { return Format(formatCase, true); }
 
 Answer ParseAnswer(std::string_view line) {
   const std::size_t tab = line.find('\t');

@@ -51,6 +51,11 @@ inline constexpr std::string_view kFormatErrorName = "FormatException";
 // reported by its message as "!unexpected: ...", which no peer answer matches.
 Answer FormatWithProject(const FormatCase& formatCase);
 
+// The answer Mono gives by its own fault: a short formatted as its unsigned value under any
+// format that starts with X or x, custom patterns included ("Xa0" of -3: "Xa65533"). A
+// difference this reproduces is the peer's fault, not ours.
+Answer FormatWithMonoShortFault(const FormatCase& formatCase);
+
 // One line of the peer's output.
 Answer ParseAnswer(std::string_view line);
 

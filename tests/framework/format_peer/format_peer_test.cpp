@@ -24,7 +24,16 @@ struct DeliberateDifference {
   std::string_view reason;
 };
 
-constexpr std::array<DeliberateDifference, 0> kDeliberateDifferences{};
+// Mono turns a negative short into its unsigned value whenever the format starts with X or x,
+// even when the format is a custom pattern ("Xa0" of -3 gives "Xa65533"); the runtime's rule,
+// followed for int and long by Mono itself, keeps the value and its sign. (Outside the table,
+// enumerations format as their number here where the runtime writes their name.)
+constexpr std::string_view kShortAsUnsigned =
+    "Mono reads a short as unsigned for any format starting with X, custom patterns included";
+constexpr std::array<DeliberateDifference, 2> kDeliberateDifferences{{
+    {"{0:Xa0}\tsh:-3", "=-Xa3", kShortAsUnsigned},
+    {"{0:xyz0}\tsh:-3", "=-xyz3", kShortAsUnsigned},
+}};
 
 const DeliberateDifference* FindDeliberate(const std::string& line) {
   for (const DeliberateDifference& difference : kDeliberateDifferences) {
@@ -84,6 +93,10 @@ TEST(FormatPeerTest, EveryCaseFormatsAsTheRuntimeDoesWithTheInvariantCulture) {
                                  << "but agrees with the peer: remove it from the list";
     } else if (listed != nullptr && listed->ours == ours.result) {
       ++deliberate;
+      EXPECT_EQ(format_peer::FormatWithMonoShortFault(formatCase).result, peer[i].result)
+          << "[" << line << "]: the peer's answer is not the fault the list names";
+      std::cout << "[ format peer ] deliberate: [" << line << "] ours " << ours.result << ", peer "
+                << peer[i].result << ": " << listed->reason << "\n";
     } else {
       unexplained.push_back("line " + std::to_string(formatCase.sourceLine) + " [" + line +
                             "]\n    ours: " + Shown(ours.result) +

@@ -1,7 +1,9 @@
 // Compares the formatter with the C# peer on a sample of a fuzz corpus, offline: each sampled
 // input is formatted by both, accepted formats and errors alike.
 //
-// Usage: composite_format_peer_sample CORPUS_FOLDER... [--max N]   (N defaults to 4000)
+// Usage: composite_format_peer_sample CORPUS_FOLDER... [--max N] [--differences FILE]
+// N defaults to 4000; FILE receives the differing cases as a case file, to study them with
+// the comparison test (MARUDO_FORMAT_PEER_CASES=FILE framework_tests --gtest_filter=FormatPeer*).
 // Exit status 0 when every sampled case agrees, 1 when some differ, 2 on a usage error.
 #include <algorithm>
 #include <cstdint>
@@ -78,10 +80,13 @@ std::string ReadFile(const std::filesystem::path& path) {
 int main(int argc, char** argv) {
   std::vector<std::filesystem::path> folders;
   std::size_t maximum = 4000;
+  std::string differencesFile;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--max" && i + 1 < argc) {
       maximum = static_cast<std::size_t>(std::strtoull(argv[++i], nullptr, 10));
+    } else if (argument == "--differences" && i + 1 < argc) {
+      differencesFile = argv[++i];
     } else {
       folders.emplace_back(argument);
     }
@@ -89,7 +94,8 @@ int main(int argc, char** argv) {
   const std::string mono = MARUDO_FORMAT_PEER_MONO;
   const std::string program = MARUDO_FORMAT_PEER_PROGRAM;
   if (folders.empty() || maximum == 0 || mono.empty() || program.empty()) {
-    std::cerr << "usage: composite_format_peer_sample CORPUS_FOLDER... [--max N]\n"
+    std::cerr << "usage: composite_format_peer_sample CORPUS_FOLDER... [--max N] "
+                 "[--differences FILE]\n"
                  "(needs Mono when the build was configured: scripts/setup.sh)\n";
     return 2;
   }
@@ -130,10 +136,15 @@ int main(int argc, char** argv) {
 
   std::size_t acceptedAgreeing = 0;
   std::size_t rejectedAgreeing = 0;
+  std::size_t peerFaults = 0;
   std::vector<std::size_t> differing;
   for (std::size_t i = 0; i < sample.size(); ++i) {
     if (sampleOurs[i].result != peer[i].result) {
-      differing.push_back(i);
+      if (format_peer::FormatWithMonoShortFault(sample[i]).result == peer[i].result) {
+        ++peerFaults;
+      } else {
+        differing.push_back(i);
+      }
     } else if (sampleOurs[i].result.starts_with("=")) {
       ++acceptedAgreeing;
     } else {
@@ -143,11 +154,17 @@ int main(int argc, char** argv) {
   std::cout << files.size() << " corpus inputs (" << adjusted
             << " with bytes the peer cannot read replaced by '?', " << skipped
             << " with outputs too long to compare), " << sample.size() << " compared: " << acceptedAgreeing << " accepted and "
-            << rejectedAgreeing << " rejected alike, " << differing.size() << " differ\n";
+            << rejectedAgreeing << " rejected alike, " << peerFaults
+            << " differ by Mono's short-as-unsigned fault, " << differing.size()
+            << " differ otherwise\n";
   for (std::size_t k = 0; k < differing.size() && k < 40; ++k) {
     const std::size_t i = differing[k];
     std::cout << "  [" << sample[i].Line() << "]\n    ours: " << sampleOurs[i].result.substr(0, 200)
               << "\n    peer: " << peer[i].result.substr(0, 200) << "\n";
+  }
+  if (!differencesFile.empty()) {
+    std::ofstream file(differencesFile, std::ios::binary);
+    for (const std::size_t i : differing) file << sample[i].Line() << '\n';
   }
   return differing.empty() ? 0 : 1;
 }
