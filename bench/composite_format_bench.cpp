@@ -34,8 +34,7 @@ void BM_LogLineIntAndDefaultDouble(benchmark::State& state) {
   int attempt = 0;
   double delay = 1.5;
   for (auto _ : state) {
-    std::string line =
-        Velmora::Format("[nimbo] Retry {0} in {1} s", ++attempt, delay += 0.25);
+    std::string line = Velmora::Format("[nimbo] Retry {0} in {1} s", ++attempt, delay += 0.25);
     benchmark::DoNotOptimize(line);
   }
 }

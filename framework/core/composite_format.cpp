@@ -49,7 +49,8 @@ std::string_view NumericFormatText(std::string_view spec) {
 }
 
 // A letter cut off by that NUL has precision 0 ("F\0" is F0, not F2).
-std::optional<StandardNumericFormat> ParseStandard(std::string_view spec, std::string_view written) {
+std::optional<StandardNumericFormat> ParseStandard(std::string_view spec,
+                                                   std::string_view written) {
   std::optional<StandardNumericFormat> standard = format_detail::ParseStandardNumericFormat(spec);
   if (standard && standard->precision < 0 && spec.size() == 1 && written.size() > 1) {
     standard->precision = 0;
@@ -110,8 +111,9 @@ bool ReadsBackAs(const DecimalNumber& number, Floating value) {
   std::string text = number.digits;
   text += 'e';
   std::array<char, 24> exponent{};
-  const auto written = std::to_chars(exponent.data(), exponent.data() + exponent.size(),
-                                     number.scale - static_cast<std::int64_t>(number.digits.size()));
+  const auto written =
+      std::to_chars(exponent.data(), exponent.data() + exponent.size(),
+                    number.scale - static_cast<std::int64_t>(number.digits.size()));
   text.append(exponent.data(), written.ptr);
   Floating parsed{};
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
@@ -180,8 +182,8 @@ std::size_t Utf16Length(std::string_view text) {
 
 [[noreturn]] void ThrowMalformed(std::string_view format, std::size_t position,
                                  std::string_view reason) {
-  throw FormatError("Format: " + std::string(reason) + " at position " +
-                    std::to_string(position) + " in \"" + std::string(format) + "\"");
+  throw FormatError("Format: " + std::string(reason) + " at position " + std::to_string(position) +
+                    " in \"" + std::string(format) + "\"");
 }
 
 [[noreturn]] void ThrowUnclosed(std::string_view format, std::size_t start) {
@@ -196,7 +198,8 @@ std::size_t AppendHole(std::string& out, std::string_view format, std::size_t st
                        std::span<const FormatArgument> arguments) {
   const std::size_t size = format.size();
   std::size_t i = start + 1;
-  if (i == size || !IsDigit(format[i])) ThrowMalformed(format, start, "a hole needs an argument index");
+  if (i == size || !IsDigit(format[i]))
+    ThrowMalformed(format, start, "a hole needs an argument index");
   std::size_t index = 0;
   char c = 0;
   do {
@@ -240,7 +243,8 @@ std::size_t AppendHole(std::string& out, std::string_view format, std::size_t st
       c = format[i++];
       if (c == '{' || c == '}') {
         const bool doubled = i < size && format[i] == c;
-        if (!doubled && c == '{') ThrowMalformed(format, start, "'{' inside a format (write \"{{\")");
+        if (!doubled && c == '{')
+          ThrowMalformed(format, start, "'{' inside a format (write \"{{\")");
         if (!doubled) {
           --i;
           break;
@@ -255,7 +259,8 @@ std::size_t AppendHole(std::string& out, std::string_view format, std::size_t st
     }
     spec = escaped ? std::string_view(unescaped) : format.substr(specStart, i - specStart);
   }
-  if (i == size || c != '}') ThrowMalformed(format, start, "a hole ends with '}' after its index, alignment and format");
+  if (i == size || c != '}')
+    ThrowMalformed(format, start, "a hole ends with '}' after its index, alignment and format");
   ++i;
   const std::size_t valueStart = out.size();
   arguments[index].AppendTo(out, spec);
@@ -278,15 +283,13 @@ namespace format_detail {
 
 void AppendText(std::string& out, std::string_view text, std::string_view) { out += text; }
 
-void AppendBool(std::string& out, bool value, std::string_view) {
-  out += value ? "True" : "False";
-}
+void AppendBool(std::string& out, bool value, std::string_view) { out += value ? "True" : "False"; }
 
 void AppendSigned(std::string& out, long long value, std::string_view spec, int bits) {
   IntegerValue integer;
   integer.negative = value < 0;
-  integer.magnitude = integer.negative ? 0 - static_cast<std::uint64_t>(value)
-                                       : static_cast<std::uint64_t>(value);
+  integer.magnitude =
+      integer.negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   integer.bits = static_cast<std::uint64_t>(value);
   if (bits < 64) integer.bits &= (std::uint64_t{1} << bits) - 1;
   AppendInteger(out, integer, spec);

@@ -236,8 +236,7 @@ class SectionWriter {
 
   void Emit(char digit) {
     out_ += digit;
-    if (layout_.grouped && position_ > 1 && nextSeparator_ > 0 &&
-        position_ == nextSeparator_ + 1) {
+    if (layout_.grouped && position_ > 1 && nextSeparator_ > 0 && position_ == nextSeparator_ + 1) {
       out_ += ',';
       nextSeparator_ -= 3;
     }
@@ -257,9 +256,9 @@ class SectionWriter {
     const bool alwaysSign = pattern[i] == '+';
     std::size_t end = zerosAt;
     while (end < pattern.size() && pattern[end] == '0') ++end;
-    const int zeros = static_cast<int>(std::min<std::size_t>(end - zerosAt, kMaximumExponentDigits));
-    const std::int64_t exponent =
-        number_.IsZero() ? 0 : number_.scale - layout_.decimalPosition;
+    const int zeros =
+        static_cast<int>(std::min<std::size_t>(end - zerosAt, kMaximumExponentDigits));
+    const std::int64_t exponent = number_.IsZero() ? 0 : number_.scale - layout_.decimalPosition;
     AppendExponent(out_, exponent, letter, zeros, alwaysSign);
     scientific_ = false;
     return end;
@@ -281,8 +280,9 @@ class SectionWriter {
 }  // namespace
 
 void AppendCustomNumericFormat(std::string& out, DecimalNumber& number, std::string_view pattern) {
-  std::size_t section = FindSection(
-      pattern, number.IsZero() ? kZeroSection : number.negative ? kNegativeSection : kPositiveSection);
+  std::size_t section = FindSection(pattern, number.IsZero()   ? kZeroSection
+                                             : number.negative ? kNegativeSection
+                                                               : kPositiveSection);
   SectionLayout layout;
   while (true) {
     layout = ScanSection(pattern, section);

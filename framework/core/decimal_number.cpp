@@ -100,8 +100,8 @@ DecimalNumber DecimalFromFloating(double value, int significantDigits) {
     // Half a unit in the last place of a normal double is below half a unit of its 15th
     // significant digit, so shortest round-trip digits that fit in 15 or fewer are the
     // correctly rounded ones (not for 17: 0.1 has 17 digits 0.10000000000000001).
-    const auto shortest =
-        std::to_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::scientific);
+    const auto shortest = std::to_chars(text.data(), text.data() + text.size(), magnitude,
+                                        std::chars_format::scientific);
     const Scientific parts = SplitScientific(
         std::string_view(text.data(), static_cast<std::size_t>(shortest.ptr - text.data())));
     if (1 + static_cast<int>(parts.rest.size()) <= significantDigits) {
@@ -119,10 +119,11 @@ DecimalNumber DecimalFromFloating(double value, int significantDigits) {
       std::string_view(text.data(), static_cast<std::size_t>(result.ptr - text.data())));
   const std::string_view guard =
       parts.rest.substr(static_cast<std::size_t>(significantDigits - 1), kGuardDigits);
-  const bool up = guard == kTieGuard ? ExactNextDigitRoundsUp(magnitude, significantDigits)
-                                     : guard > kTieGuard;
+  const bool up =
+      guard == kTieGuard ? ExactNextDigitRoundsUp(magnitude, significantDigits) : guard > kTieGuard;
   number.digits.reserve(static_cast<std::size_t>(significantDigits) + 1);
-  number.digits.append(parts.first).append(parts.rest.substr(0, static_cast<std::size_t>(significantDigits - 1)));
+  number.digits.append(parts.first)
+      .append(parts.rest.substr(0, static_cast<std::size_t>(significantDigits - 1)));
   // A trailing 5 past the kept digits makes Round carry exactly when the value rounds up.
   if (up) number.digits += '5';
   number.scale = parts.exponent + 1;

@@ -81,8 +81,8 @@ void AppendExponent(std::string& out, std::int64_t exponent, char letter, int mi
   } else if (alwaysSign) {
     out += '+';
   }
-  const std::uint64_t magnitude =
-      exponent < 0 ? 0 - static_cast<std::uint64_t>(exponent) : static_cast<std::uint64_t>(exponent);
+  const std::uint64_t magnitude = exponent < 0 ? 0 - static_cast<std::uint64_t>(exponent)
+                                               : static_cast<std::uint64_t>(exponent);
   std::array<char, 20> text{};
   const auto result = std::to_chars(text.data(), text.data() + text.size(), magnitude);
   const auto length = static_cast<int>(result.ptr - text.data());
@@ -132,8 +132,8 @@ bool AppendStandardNumber(std::string& out, DecimalNumber& number, StandardNumer
         out += '.';
         for (int i = 1; i < count; ++i) out += number.DigitAt(i);
       }
-      AppendExponent(out, number.IsZero() ? 0 : number.scale - 1,
-                     format.letter == 'e' ? 'e' : 'E', 3, true);
+      AppendExponent(out, number.IsZero() ? 0 : number.scale - 1, format.letter == 'e' ? 'e' : 'E',
+                     3, true);
       return true;
     }
     case 'F':

@@ -119,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "0.13 3 -3 1.01"},
         RuntimeRow{"SixtyFourBitIntegersKeepEveryDigit",
                    [] {
-                     return Format("{0:N0} {1:N0} {2:E18}", std::numeric_limits<std::int64_t>::max(),
+                     return Format("{0:N0} {1:N0} {2:E18}",
+                                   std::numeric_limits<std::int64_t>::max(),
                                    std::numeric_limits<std::uint64_t>::max(),
                                    std::numeric_limits<std::int64_t>::min());
                    },
@@ -130,33 +131,35 @@ INSTANTIATE_TEST_SUITE_P(
                    "12% 123.4\u2030 %50"},
         RuntimeRow{"SectionsPickPositiveNegativeAndZero",
                    [] {
-                     return Format("{0:#,##0.00;(#,##0.00);zero}|{1:#,##0.00;(#,##0.00);zero}|"
-                                   "{2:#,##0.00;(#,##0.00);zero}|{3:0.00;;zero}",
-                                   1234.5, -1234.5, 0, 0.001);
+                     return Format(
+                         "{0:#,##0.00;(#,##0.00);zero}|{1:#,##0.00;(#,##0.00);zero}|"
+                         "{2:#,##0.00;(#,##0.00);zero}|{3:0.00;;zero}",
+                         1234.5, -1234.5, 0, 0.001);
                    },
                    "1,234.50|(1,234.50)|zero|zero"},
         RuntimeRow{"ANegativeValueRoundedAwayFormatsAsZeroWithoutSign",
-                   [] { return Format("{0:0.0}|{0:0.00;minus}|{0:F0}", -0.04); },
-                   "0.0|0.00|0"},
+                   [] { return Format("{0:0.0}|{0:0.00;minus}|{0:F0}", -0.04); }, "0.0|0.00|0"},
         RuntimeRow{"CustomExponentsTakeTheirSignAndDigitCount",
-                   [] { return Format("{0:0.00E+00} {0:0.00e-0} {1:0.###E+0} {0:##0.0E+0}", 12345.0,
-                                      -0.0012); },
+                   [] {
+                     return Format("{0:0.00E+00} {0:0.00e-0} {1:0.###E+0} {0:##0.0E+0}", 12345.0,
+                                   -0.0012);
+                   },
                    "1.23E+04 1.23e4 -1.2E-3 123.5E+2"},
         RuntimeRow{"QuotesAndBackslashesMakeLiterals",
-                   [] { return Format("{0:'#'0\"%\"} {0:\\#0\\%} {0:0\\;0}", 5); },
-                   "#5% #5% 0;5"},
+                   [] { return Format("{0:'#'0\"%\"} {0:\\#0\\%} {0:0\\;0}", 5); }, "#5% #5% 0;5"},
         RuntimeRow{"CommasBeforeThePointDivideByAThousand",
                    [] { return Format("{0:0,} {1:0,,.0} {1:#,0,}", 1234567.89, 1234567890.0); },
                    "1235 1234.6 1,234,568"},
         RuntimeRow{"ThePercentOfTheLargestDoubleIsFinite",
                    [] { return Format("{0:P0}", kLargest); },
-                   "17,976,931,348,623,200" + [] {
-                     std::string groups;
-                     for (int i = 0; i < 98; ++i) groups += ",000";
-                     return groups;
-                   }() + " %"},
-        RuntimeRow{"F99OfTheLargestDoubleIsWhole",
-                   [] { return Format("{0:F99}", kLargest); },
+                   "17,976,931,348,623,200" +
+                       [] {
+                         std::string groups;
+                         for (int i = 0; i < 98; ++i) groups += ",000";
+                         return groups;
+                       }() +
+                       " %"},
+        RuntimeRow{"F99OfTheLargestDoubleIsWhole", [] { return Format("{0:F99}", kLargest); },
                    "179769313486232" + Repeated(294, '0') + "." + Repeated(99, '0')},
         RuntimeRow{"LowercaseFormatsWriteLowercaseExponents",
                    [] { return Format("{0:g} {0:e2} {1:x}", 1e20, 255); }, "1e+20 1.00e+020 ff"},
@@ -167,14 +170,15 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return Format("{0} {1} {2} {3}", 0.1 + 0.2, 1.0f / 3.0f, -0.0, 1e15); },
                    "0.3 0.3333333 0 1E+15"},
         RuntimeRow{"AlignmentCountsUtf16Units",
-                   [] { return Format("[{0,3}][{1,6}][{2,-3}]", "\xF0\x9F\x98\x80",
-                                      "\xF0\x9F\x87\xB0\xF0\x9F\x87\xB7", "\xED\x95\x9C"); },
+                   [] {
+                     return Format("[{0,3}][{1,6}][{2,-3}]", "\xF0\x9F\x98\x80",
+                                   "\xF0\x9F\x87\xB0\xF0\x9F\x87\xB7", "\xED\x95\x9C");
+                   },
                    "[ \xF0\x9F\x98\x80][  \xF0\x9F\x87\xB0\xF0\x9F\x87\xB7][\xED\x95\x9C  ]"},
         RuntimeRow{"WideAlignmentsPad", [] { return Format("{0,200000}", 1); },
                    Repeated(199999, ' ') + "1"},
         RuntimeRow{"APrecisionOfThreeDigitsIsAPattern",
-                   [] { return Format("{0:F100} {0:F-1} {0:F007}", 1.5); },
-                   "F102 F-1 1.5000000"},
+                   [] { return Format("{0:F100} {0:F-1} {0:F007}", 1.5); }, "F102 F-1 1.5000000"},
         RuntimeRow{"DoubledBracesInsideAFormatAreLiteral",
                    [] { return Format("{0:0}}}|{0:a{{b}|{0:}}0}", 1); }, "1}|a{b|}1"},
         RuntimeRow{"ANumericFormatEndsAtItsFirstNul",
@@ -184,8 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "1.50|-2.0|2|fffffffe"},
         RuntimeRow{"TheCurrencyIsTheInvariantSign",
-                   [] { return Format("{0:C} {1:C0}", 1234.5, -1234.5); },
-                   "¤1,234.50 (¤1,235)"}),
+                   [] { return Format("{0:C} {1:C0}", 1234.5, -1234.5); }, "¤1,234.50 (¤1,235)"}),
     [](const testing::TestParamInfo<RuntimeRow>& info) { return std::string(info.param.name); });
 
 TEST(CompositeFormatTest, AFormatLetterTheTypeDoesNotTakeIsAFormatError) {

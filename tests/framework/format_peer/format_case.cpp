@@ -40,8 +40,8 @@ Number ParseNumber(std::string_view text, std::string_view argument, int base = 
   Number value{};
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
   if (error != std::errc() || end != text.data() + text.size()) {
-    throw std::invalid_argument("format peer: cannot read the value of \"" +
-                                std::string(argument) + "\"");
+    throw std::invalid_argument("format peer: cannot read the value of \"" + std::string(argument) +
+                                "\"");
   }
   return value;
 }
@@ -53,8 +53,8 @@ Floating ParseFloating(std::string_view text, std::string_view argument) {
   // Out of range still gives the nearest value (zero or infinity), as the runtime reads it.
   if ((error != std::errc() && error != std::errc::result_out_of_range) ||
       end != text.data() + text.size()) {
-    throw std::invalid_argument("format peer: cannot read the value of \"" +
-                                std::string(argument) + "\"");
+    throw std::invalid_argument("format peer: cannot read the value of \"" + std::string(argument) +
+                                "\"");
   }
   return value;
 }
@@ -130,8 +130,8 @@ ParsedArgument ParseArgument(std::string_view argument) {
   if (argument == "null") return {Velmora::FormatValue(static_cast<const char*>(nullptr)), {}};
   const std::size_t colon = argument.find(':');
   const std::string_view type = argument.substr(0, colon);
-  const std::string_view text = colon == std::string_view::npos ? std::string_view()
-                                                                : argument.substr(colon + 1);
+  const std::string_view text =
+      colon == std::string_view::npos ? std::string_view() : argument.substr(colon + 1);
   if (type == "i") return {ParseNumber<int>(text, argument), {}};
   if (type == "l") return {ParseNumber<long long>(text, argument), {}};
   if (type == "u") return {ParseNumber<unsigned>(text, argument), {}};
@@ -142,9 +142,9 @@ ParsedArgument ParseArgument(std::string_view argument) {
   if (type == "s") return {std::string(text), {}};
   if (type == "o") return {TextObject{std::string(text)}, {}};
   if (type == "d" || type == "dx") {
-    const double value = type == "d"
-                             ? ParseFloating<double>(text, argument)
-                             : std::bit_cast<double>(ParseNumber<std::uint64_t>(text, argument, 16));
+    const double value =
+        type == "d" ? ParseFloating<double>(text, argument)
+                    : std::bit_cast<double>(ParseNumber<std::uint64_t>(text, argument, 16));
     return {value, Hex(std::bit_cast<std::uint64_t>(value))};
   }
   if (type == "f" || type == "fx") {

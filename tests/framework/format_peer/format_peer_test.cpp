@@ -1,7 +1,6 @@
 // The composite formatter against the runtime it follows: every case of cases.txt formatted
 // here and by String.Format under mono with the invariant culture, in one peer process.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <array>
@@ -50,9 +49,9 @@ std::string CaseFile() {
 
 std::string Shown(const std::string& text) {
   constexpr std::size_t kShown = 240;
-  return text.size() <= kShown ? text
-                               : text.substr(0, kShown) + "... (" + std::to_string(text.size()) +
-                                     " bytes)";
+  return text.size() <= kShown
+             ? text
+             : text.substr(0, kShown) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 TEST(FormatPeerTest, EveryCaseFormatsAsTheRuntimeDoesWithTheInvariantCulture) {
@@ -104,15 +103,13 @@ TEST(FormatPeerTest, EveryCaseFormatsAsTheRuntimeDoesWithTheInvariantCulture) {
     }
   }
   std::cout << "[ format peer ] " << cases.size() << " cases: " << agreeing << " agree, "
-            << deliberate << " deliberate differences, " << unexplained.size()
-            << " unexplained\n";
+            << deliberate << " deliberate differences, " << unexplained.size() << " unexplained\n";
   RecordProperty("cases", static_cast<int>(cases.size()));
   RecordProperty("agreeing", static_cast<int>(agreeing));
   RecordProperty("deliberate", static_cast<int>(deliberate));
   std::string report;
   for (std::size_t i = 0; i < unexplained.size() && i < 60; ++i) report += unexplained[i] + "\n";
-  EXPECT_TRUE(unexplained.empty()) << unexplained.size() << " unexplained differences:\n"
-                                   << report;
+  EXPECT_TRUE(unexplained.empty()) << unexplained.size() << " unexplained differences:\n" << report;
 }
 
 }  // namespace

@@ -153,10 +153,10 @@ int main(int argc, char** argv) {
   }
   std::cout << files.size() << " corpus inputs (" << adjusted
             << " with bytes the peer cannot read replaced by '?', " << skipped
-            << " with outputs too long to compare), " << sample.size() << " compared: " << acceptedAgreeing << " accepted and "
-            << rejectedAgreeing << " rejected alike, " << peerFaults
-            << " differ by Mono's short-as-unsigned fault, " << differing.size()
-            << " differ otherwise\n";
+            << " with outputs too long to compare), " << sample.size()
+            << " compared: " << acceptedAgreeing << " accepted and " << rejectedAgreeing
+            << " rejected alike, " << peerFaults << " differ by Mono's short-as-unsigned fault, "
+            << differing.size() << " differ otherwise\n";
   for (std::size_t k = 0; k < differing.size() && k < 40; ++k) {
     const std::size_t i = differing[k];
     std::cout << "  [" << sample[i].Line() << "]\n    ours: " << sampleOurs[i].result.substr(0, 200)
