@@ -25,3 +25,11 @@ function(marudo_fuzz_target name)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   marudo_link_layers(fuzz_${name} ${ARG_LAYERS})
 endfunction()
+
+# marudo_fuzz_tool(name source... LAYERS layer...): a program beside a fuzz target (corpus
+# checks) under the same sanitizers, with a main of its own.
+function(marudo_fuzz_tool name)
+  cmake_parse_arguments(ARG "" "" "LAYERS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  marudo_link_layers(${name} ${ARG_LAYERS})
+endfunction()

@@ -11,6 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev nlohmann-json3-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
   libssl-dev libgtest-dev libgmock-dev libbenchmark-dev libzip-dev
+  mono-runtime mono-mcs
 )
 
 missing=()
