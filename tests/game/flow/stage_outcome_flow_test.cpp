@@ -3,7 +3,6 @@
 // level analytics these send, in memory and in the analytics file.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -22,10 +21,6 @@ namespace {
 using marudo::DataManager;
 using marudo::SceneName;
 using marudo::StageName;
-
-int CountOf(const std::vector<std::string>& names, const std::string& name) {
-  return static_cast<int>(std::count(names.begin(), names.end(), name));
-}
 
 using StageOutcomeTest = GameFlowTest;
 
@@ -188,9 +183,8 @@ TEST_F(StageOutcomeTest, ARewardedVideoThatCannotBeShownResumesTheFailScreenWith
   game.world().Frames(2);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
   EXPECT_TRUE(game.InScene(SceneName::Fail));
-  const std::vector<std::string> names = game.EventNames();
-  EXPECT_EQ(CountOf(names, "RewardVideoTrySkipRv_Level"), 1);
-  EXPECT_EQ(CountOf(names, "RewardVideoSucceedSkipRv_Level"), 0);
+  EXPECT_EQ(game.EventsNamed("RewardVideoTrySkipRv_Level").size(), 1u);
+  EXPECT_EQ(game.EventsNamed("RewardVideoSucceedSkipRv_Level").size(), 0u);
   EXPECT_EQ(DataManager::StageIndex_LOCAL(), 0);
 }
 
