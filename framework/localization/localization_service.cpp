@@ -296,7 +296,9 @@ std::vector<std::string> LocalizationService::GetAllLocales() const { return Get
 bool LocalizationService::ScanFont(const std::shared_ptr<engine::Font>& font, const ILanguage& language) const {
   const auto* table = controller_.TextsOf(language.Name());
   if (table == nullptr) return true;
-  for (const auto& [key, text] : table->entries) {
+  for (const auto& entry : table->entries) {
+    // A named reference, not a structured binding: clang 14 cannot capture a binding.
+    const std::string& text = entry.second;
     const std::u32string characters = Utility::Utf8Text::Decode(text);
     bool inPlaceholder = false;
     const auto bracketFault = [&] { VLOG_WARNING_FORMAT("Incorrect curly brackets sequence in phrase '{0}'", text); };
