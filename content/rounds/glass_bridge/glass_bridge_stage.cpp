@@ -311,7 +311,8 @@ engine::Image& AddImage(engine::RectTransform& rect, std::shared_ptr<engine::Spr
 }
 
 // In play the camera follows the player along the bridge (x stays on the bridge's middle):
-// these are offsets from the player. Fail: from the fallen body, at the given height.
+// these are offsets from the player. BeforeFail and Fail: offsets from the fallen body across,
+// at the given height.
 const CameraSetup kJumpCamera{.position = {0.0f, 5.5f, 9.0f}, .eulerAngles = {22.0f, 180.0f, 0.0f}};
 const CameraSetup kAwaitCamera{.position = {0.0f, 8.5f, 8.0f}, .eulerAngles = {33.0f, 180.0f, 0.0f}};
 const CameraSetup kBeforeClearCamera{.position = {0.0f, 6.5f, -9.0f}, .eulerAngles = {22.0f, 0.0f, 0.0f}, .cameraPosSpeed = 1.5f};
@@ -319,7 +320,8 @@ const CameraSetup kBeforeFailCamera{.position = {0.0f, 3.0f, 4.5f}, .eulerAngles
 // Waiting for the start: the whole bridge from behind the start platform (an absolute place).
 const CameraSetup kTapToStartCamera{.position = {0.0f, 9.0f, 12.0f}, .eulerAngles = {28.0f, 180.0f, 0.0f}};
 const CameraSetup kLevelClearCamera{.position = {0.0f, 2.6f, -6.5f}, .eulerAngles = {10.0f, 0.0f, 0.0f}};
-const CameraSetup kFailCamera{.position = {0.0f, 4.0f, 6.5f}, .eulerAngles = {68.0f, 180.0f, 0.0f}};
+// Failed: down in the hall under the bridge, looking at the body on the floor.
+const CameraSetup kFailCamera{.position = {0.0f, kGlassBridgeFloorY + 7.0f, 7.5f}, .eulerAngles = {42.0f, 180.0f, 0.0f}};
 
 const StageCatalog::Registration kRegistration{marudo::StageName::GlassBridge, &BuildGlassBridgeStage};
 

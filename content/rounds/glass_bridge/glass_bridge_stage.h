@@ -16,7 +16,7 @@
 namespace content {
 
 inline constexpr const char* kGlassBridgeUniqueStr = "Stage_GlassBridge";
-inline constexpr int kGlassBridgeRankCount = 4;
+inline constexpr int kGlassBridgeRankCount = 3;
 inline constexpr float kGlassBridgeFirstRankDistance = 5.0f;
 inline constexpr float kGlassBridgeRankSpacing = 4.5f;
 // The side of a square pane and its thickness, metres.
