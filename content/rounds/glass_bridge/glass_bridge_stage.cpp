@@ -316,12 +316,14 @@ engine::Image& AddImage(engine::RectTransform& rect, std::shared_ptr<engine::Spr
 const CameraSetup kJumpCamera{.position = {0.0f, 5.5f, 9.0f}, .eulerAngles = {22.0f, 180.0f, 0.0f}};
 const CameraSetup kAwaitCamera{.position = {0.0f, 8.5f, 8.0f}, .eulerAngles = {33.0f, 180.0f, 0.0f}};
 const CameraSetup kBeforeClearCamera{.position = {0.0f, 6.5f, -9.0f}, .eulerAngles = {22.0f, 0.0f, 0.0f}, .cameraPosSpeed = 1.5f};
-const CameraSetup kBeforeFailCamera{.position = {0.0f, 3.0f, 4.5f}, .eulerAngles = {68.0f, 180.0f, 0.0f}};
+// Falling: nearly straight down over the hole, the shattered pane and the body below it.
+const CameraSetup kBeforeFailCamera{.position = {0.0f, 7.5f, 1.0f}, .eulerAngles = {80.0f, 180.0f, 0.0f}};
 // Waiting for the start: the whole bridge from behind the start platform (an absolute place).
 const CameraSetup kTapToStartCamera{.position = {0.0f, 9.0f, 12.0f}, .eulerAngles = {28.0f, 180.0f, 0.0f}};
 const CameraSetup kLevelClearCamera{.position = {0.0f, 2.6f, -6.5f}, .eulerAngles = {10.0f, 0.0f, 0.0f}};
 // Failed: down in the hall under the bridge, looking at the body on the floor.
-const CameraSetup kFailCamera{.position = {0.0f, kGlassBridgeFloorY + 7.0f, 7.5f}, .eulerAngles = {42.0f, 180.0f, 0.0f}};
+// The body sits below the fail screen's buttons.
+const CameraSetup kFailCamera{.position = {0.0f, kGlassBridgeFloorY + 10.0f, 6.0f}, .eulerAngles = {47.0f, 180.0f, 0.0f}};
 
 const StageCatalog::Registration kRegistration{marudo::StageName::GlassBridge, &BuildGlassBridgeStage};
 
