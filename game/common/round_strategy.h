@@ -20,6 +20,8 @@ class BotContext {
   virtual void Press() = 0;
   virtual void Release() = 0;
   virtual void Tap() = 0;
+  // A tap at a screen point (pixels, origin bottom left), for rounds played on their buttons.
+  virtual void TapAt(engine::Vector2 screenPoint) = 0;
 };
 
 class IRoundStrategy {
