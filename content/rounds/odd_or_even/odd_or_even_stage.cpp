@@ -41,11 +41,11 @@ const Color kMarbleColors[] = {{0.15f, 0.55f, 1.0f, 1.0f}, {1.0f, 0.3f, 0.25f, 1
 constexpr int kMarbleColorCount = static_cast<int>(std::size(kMarbleColors));
 
 // Marble radius in the hand, at the body's own scale (the hand's palm is 0.1 across).
-constexpr float kHeldMarbleRadius = 0.019f;
-// Where the held marbles sit, from the right-hand anchor: below the palm, inside the curl of
-// the fingers, two to a row.
-const Vector3 kHeldMarbles[] = {{-0.02f, -0.085f, -0.03f}, {0.02f, -0.085f, -0.03f}, {0.0f, -0.07f, -0.055f},
-                                {-0.02f, -0.115f, -0.035f}, {0.02f, -0.115f, -0.035f}, {0.0f, -0.1f, -0.06f}};
+constexpr float kHeldMarbleRadius = 0.014f;
+// Where the held marbles sit, from the right-hand anchor: under the palm (its -z side), behind
+// the knuckles, where the fingers close over them. Two rows of three.
+const Vector3 kHeldMarbles[] = {{-0.024f, -0.05f, -0.04f}, {0.0f, -0.05f, -0.04f}, {0.024f, -0.05f, -0.04f},
+                                {-0.024f, -0.02f, -0.04f}, {0.0f, -0.02f, -0.04f}, {0.024f, -0.02f, -0.04f}};
 static_assert(std::size(kHeldMarbles) == kOddOrEvenMarbleCount);
 
 // The courtyard: packed earth, a woven mat under the two, walls on three sides, two lamps.
@@ -231,21 +231,24 @@ engine::GameObject& AnswerButton(engine::GameObject& panel, marudo::ManualPanel_
 
 // The verdict banner of one answer, in the panel's colour for it.
 engine::GameObject& Banner(engine::GameObject& panel, const std::string& name, const std::string& text, const Color& color) {
-  engine::RectTransform& rect = PanelRect(panel, name, {.anchor = {0.5f, 0.5f}, .position = {0, 430}, .size = {820, 200}});
+  engine::RectTransform& rect = PanelRect(panel, name, {.anchor = {0.5f, 0.5f}, .position = {0, 620}, .size = {820, 200}});
   ui::AddImage(rect.gameObject(), ui::RoundedRectSprite(), color);
   ui::MakeLabel(panel.scene(), "Label", rect, {.size = {800, 200}}, text, 110, kPanelInk);
   ui::AddPopAnim(rect.gameObject());
   return rect.gameObject();
 }
 
-const CameraSetup kBeforeCamera{.position = {0.55f, 1.75f, -2.9f}, .eulerAngles = {12.0f, -6.0f, 0.0f}};
-const CameraSetup kSelectCamera{.position = {0.05f, 1.55f, -1.0f}, .eulerAngles = {14.0f, -8.0f, 0.0f}};
-const CameraSetup kCorrectCamera{.position = {0.1f, 1.6f, -1.25f}, .eulerAngles = {14.0f, -8.0f, 0.0f}};
-const CameraSetup kWrongCamera{.position = {0.1f, 1.6f, -1.25f}, .eulerAngles = {14.0f, -8.0f, 0.0f}};
-const CameraSetup kBeforeClearCamera{.position = {2.6f, 2.3f, -3.6f}, .eulerAngles = {16.0f, -32.0f, 0.0f}};
-const CameraSetup kTapToStartCamera{.position = {0.0f, 3.2f, -5.2f}, .eulerAngles = {20.0f, 0.0f, 0.0f}};
-const CameraSetup kLevelClearCamera{.position = {0.9f, 1.5f, -3.6f}, .eulerAngles = {8.0f, -14.0f, 0.0f}};
-const CameraSetup kFailCamera{.position = {0.0f, 3.2f, -5.2f}, .eulerAngles = {20.0f, 0.0f, 0.0f}};
+// Over the player's shoulder at the two of them; the hand and the devil's face close up while
+// the player answers; lower, under the opened hand, for the verdict; from the side for the fall.
+const CameraSetup kBeforeCamera{.position = {0.8f, 1.95f, -2.9f}, .eulerAngles = {14.0f, -16.0f, 0.0f}};
+const CameraSetup kSelectCamera{.position = {0.05f, 1.3f, -0.7f}, .eulerAngles = {8.0f, -13.0f, 0.0f}};
+const CameraSetup kCorrectCamera{.position = {-0.02f, 1.17f, -0.6f}, .eulerAngles = {5.0f, -14.0f, 0.0f}};
+const CameraSetup kWrongCamera{.position = {-0.02f, 1.17f, -0.6f}, .eulerAngles = {5.0f, -14.0f, 0.0f}};
+const CameraSetup kBeforeClearCamera{.position = {1.6f, 1.8f, -3.6f}, .eulerAngles = {8.0f, -24.0f, 0.0f}};
+const CameraSetup kTapToStartCamera{.position = {0.0f, 2.6f, -4.6f}, .eulerAngles = {15.0f, 0.0f, 0.0f}};
+// Cleared: from the rival's side, at the dancing player.
+const CameraSetup kLevelClearCamera{.position = {1.3f, 1.45f, 0.3f}, .eulerAngles = {8.0f, -137.0f, 0.0f}};
+const CameraSetup kFailCamera{.position = {0.0f, 2.6f, -4.6f}, .eulerAngles = {15.0f, 0.0f, 0.0f}};
 
 const StageCatalog::Registration kRegistration{marudo::StageName::OddOrEven, &BuildOddOrEvenStage};
 
