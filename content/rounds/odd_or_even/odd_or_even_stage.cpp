@@ -24,6 +24,7 @@
 #include "game/rounds/odd_or_even/marble_displayer_fragment.h"
 #include "game/rounds/odd_or_even/odd_or_even_btn.h"
 #include "game/rounds/odd_or_even/odd_or_even_round.h"
+#include "game/rounds/odd_or_even/progress_bar_odd_or_even.h"
 
 namespace content {
 namespace {
@@ -216,6 +217,24 @@ marudo::MarbleDisplayer& BuildCounter(engine::GameObject& panel) {
   return displayer;
 }
 
+// The tip bar under the counter: a tinted strip with a picture of what to do.
+engine::GameObject& BuildTipBar(engine::GameObject& panel) {
+  engine::RectTransform& rect = PanelRect(panel, "ProgressBar_OddOrEven", {.anchor = {0.5f, 1.0f}, .position = {0, -560}, .size = {420, 110}});
+  auto& bar = rect.gameObject().AddComponent<marudo::ProgressBar_OddOrEven>();
+  bar.background = ui::AddImage(rect.gameObject(), ui::RoundedRectSprite(), Color(0.0f, 0.0f, 0.0f, 0.35f));
+  engine::RectTransform& fill = PanelRect(rect.gameObject(), "Fill", {.size = {400, 90}});
+  bar.fillRect = ui::AddImage(fill.gameObject(), ui::RoundedRectSprite(), Color::white);
+  engine::RectTransform& tip = PanelRect(rect.gameObject(), "TutorialImg", {.size = {80, 80}});
+  bar.tutorialImg = ui::AddImage(tip.gameObject(), ui::HandIcon(), Color::white);
+  bar.progressBar_OddOrEvenPlans = {
+      {.typeName = marudo::ProgressBarTypeName::PleaseSelect, .fillRectColor = Color(0.98f, 0.75f, 0.2f, 0.9f), .tutorialSprite = ui::HandIcon()},
+      {.typeName = marudo::ProgressBarTypeName::Correct, .fillRectColor = Color(0.2f, 0.75f, 0.35f, 0.9f), .tutorialSprite = ui::CoinIcon()},
+      {.typeName = marudo::ProgressBarTypeName::Wrong, .fillRectColor = Color(0.85f, 0.2f, 0.2f, 0.9f), .tutorialSprite = ui::CrossIcon()},
+  };
+  rect.gameObject().SetActive(false);
+  return rect.gameObject();
+}
+
 engine::GameObject& AnswerButton(engine::GameObject& panel, marudo::ManualPanel_OddOrEven& owner, bool isOdd) {
   const float x = isOdd ? -290.0f : 290.0f;
   engine::Button& button = ui::MakeButton(
@@ -283,6 +302,7 @@ engine::GameObject& BuildOddOrEvenManualPanel(engine::Transform& canvas) {
   engine::Text& prompt = ui::MakeLabel(scene, "Prompt", panelObject.transform(),
                                        {.anchor = {0.5f, 0.0f}, .position = {0, 900}, .size = {1100, 150}}, "ODD OR EVEN?", 96);
   ui::AddPopAnim(prompt.gameObject());
+  engine::GameObject& tipBar = BuildTipBar(panelObject);
   engine::GameObject& odd = AnswerButton(panelObject, panel, true);
   engine::GameObject& even = AnswerButton(panelObject, panel, false);
   engine::GameObject& correct = Banner(panelObject, "CorrectBanner", "RIGHT!", panel.correctColor);
@@ -291,6 +311,7 @@ engine::GameObject& BuildOddOrEvenManualPanel(engine::Transform& canvas) {
   using engine::Ref;
   const Ref<engine::GameObject> counterObject(&counter.gameObject());
   const Ref<engine::GameObject> promptObject(&prompt.gameObject());
+  const Ref<engine::GameObject> tipObject(&tipBar);
   const Ref<engine::GameObject> oddObject(&odd);
   const Ref<engine::GameObject> evenObject(&even);
   const Ref<engine::GameObject> correctObject(&correct);
@@ -300,7 +321,7 @@ engine::GameObject& BuildOddOrEvenManualPanel(engine::Transform& canvas) {
   using Step = marudo::StepName_OddOrEven;
   panel.uiPlans = {
       {.stepName = Step::SelectOddOrEvenBefore, .sceneObjects = {counterObject}},
-      {.stepName = Step::SelectOddOrEven, .sceneObjects = {counterObject, promptObject, oddObject, evenObject}},
+      {.stepName = Step::SelectOddOrEven, .sceneObjects = {counterObject, tipObject, promptObject, oddObject, evenObject}},
       {.stepName = Step::ComfirmResult_Correct, .sceneObjects = {counterObject, correctObject}},
       {.stepName = Step::ComfirmResult_Wrong, .sceneObjects = {counterObject, wrongObject}},
       {.stepName = Step::BeforeClear, .sceneObjects = {counterObject}},

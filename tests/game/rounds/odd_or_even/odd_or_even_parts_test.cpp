@@ -7,10 +7,13 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/scene.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture2d.h"
 #include "engine/ui/rect_transform.h"
 #include "game/contestants/human.h"
 #include "game/rounds/odd_or_even/marble.h"
 #include "game/rounds/odd_or_even/marble_displayer.h"
+#include "game/rounds/odd_or_even/progress_bar_odd_or_even.h"
 #include "tests/game/rounds/odd_or_even/odd_or_even_game.h"
 
 namespace oddoreventest {
@@ -68,6 +71,55 @@ TEST_F(MarbleCounter, ArrangeSpreadsTheSlotsEvenlyAcrossTheRow) {
   counter->ArrangeAuto();
   const float expected[] = {-300.0f, -100.0f, 100.0f, 300.0f};
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(counter->marbleDisplayerFragments[i]->transform().localPosition().x, expected[i], 1e-3f) << i;
+}
+
+class TipBar : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::GameObject& object = game.world().scene().CreateObject<engine::RectTransform>("TipBar");
+    bar = &object.AddComponent<marudo::ProgressBar_OddOrEven>();
+    engine::GameObject& fill = game.world().scene().CreateObject<engine::RectTransform>("Fill", &object.transform());
+    bar->fillRect = fill.AddComponent<engine::Image>();
+    engine::GameObject& tip = game.world().scene().CreateObject<engine::RectTransform>("Tip", &object.transform());
+    bar->tutorialImg = tip.AddComponent<engine::Image>();
+    bar->progressBar_OddOrEvenPlans = {{marudo::ProgressBarTypeName::PleaseSelect, red, select},
+                                       {marudo::ProgressBarTypeName::Correct, green, correct}};
+    game.world().Frame();
+  }
+
+  OddOrEvenGame game;
+  marudo::ProgressBar_OddOrEven* bar = nullptr;
+  const engine::Color red{1.0f, 0.0f, 0.0f, 1.0f};
+  const engine::Color green{0.0f, 1.0f, 0.0f, 1.0f};
+  std::shared_ptr<engine::Sprite> select = engine::Sprite::Create(std::make_shared<engine::Texture2D>(8, 8, "select"), engine::Rect(0, 0, 8, 8));
+  std::shared_ptr<engine::Sprite> correct = engine::Sprite::Create(std::make_shared<engine::Texture2D>(16, 16, "correct"), engine::Rect(0, 0, 16, 16));
+};
+
+TEST_F(TipBar, StartsOnPleaseSelect) {
+  EXPECT_EQ(bar->NowTypeName(), marudo::ProgressBarTypeName::PleaseSelect);
+  EXPECT_EQ(bar->fillRect->color, red);
+}
+
+TEST_F(TipBar, ANewMessageRecoloursAtOnceAndFlipsThePictureHalfWay) {
+  bar->SetProgressBar(marudo::ProgressBarTypeName::Correct);
+  EXPECT_EQ(bar->fillRect->color, green);
+  game.world().Seconds(0.1);
+  EXPECT_NE(bar->tutorialImg->sprite, correct);
+  EXPECT_LT(bar->tutorialImg->transform().localScale().x, 0.5f);
+  game.world().Seconds(0.3);
+  EXPECT_EQ(bar->tutorialImg->sprite, correct);
+  EXPECT_NEAR(bar->tutorialImg->transform().localScale().x, 1.0f, 0.05f);
+  EXPECT_FLOAT_EQ(bar->tutorialImg->transform().localScale().z, 1.0f);
+}
+
+TEST_F(TipBar, TheSameMessageAgainChangesNothingAndAnUnplannedOneIsReported) {
+  bar->fillRect->color = engine::Color::white;
+  bar->SetProgressBar(marudo::ProgressBarTypeName::PleaseSelect);
+  EXPECT_EQ(bar->fillRect->color, engine::Color::white);
+  game.world().log().Clear();
+  bar->SetProgressBar(marudo::ProgressBarTypeName::Wrong);
+  EXPECT_EQ(bar->NowTypeName(), marudo::ProgressBarTypeName::PleaseSelect);
+  EXPECT_EQ(game.world().log().Messages(engine::LogType::Error).size(), 1u);
 }
 
 // A fault in the marbles stage's data, made on the assembled stage and reported when the
