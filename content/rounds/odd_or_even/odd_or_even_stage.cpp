@@ -240,7 +240,7 @@ engine::GameObject& AnswerButton(engine::GameObject& panel, marudo::ManualPanel_
   engine::Button& button = ui::MakeButton(
       panel.scene(), isOdd ? "OddBtn" : "EvenBtn", panel.transform(),
       {.anchor = {0.5f, 0.0f}, .position = {x, 640}, .size = {500, 230}},
-      {.color = isOdd ? kOddColor : kEvenColor, .caption = isOdd ? "ODD" : "EVEN", .fontSize = 110},
+      {.color = isOdd ? kOddColor : kEvenColor, .captionKey = isOdd ? "ODD" : "EVEN", .fontSize = 110},
       [panel = engine::Ref<marudo::ManualPanel_OddOrEven>(owner), isOdd] {
         if (panel) panel->OnClickedOddOrEvenBtn(isOdd);
       });
