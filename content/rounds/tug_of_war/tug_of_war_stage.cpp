@@ -52,7 +52,8 @@ constexpr float kFloorSize = 200.0f;
 
 // The rope cutter: two posts either side of the gap and a blade hanging from the crossbar.
 constexpr float kCutterPostX = 3.4f;
-constexpr float kCutterTop = kCentreHeight + 5.0f;
+// Low over the rope, so that it stays under the line of sight to the devils.
+constexpr float kCutterTop = kCentreHeight + 2.3f;
 
 engine::GameObject& Child(engine::GameObject& parent, const std::string& name, const Vector3& localPosition = Vector3::zero) {
   engine::GameObject& child = parent.scene().CreateObject(name, &parent.transform());
@@ -88,7 +89,7 @@ void BuildCutter(engine::GameObject& root, marudo::TugOfWarRound& round) {
     Block(cutter, "CutterPost", {x, kCutterTop * 0.5f, 0.0f}, {0.35f, kCutterTop, 0.35f}, steel, false);
   }
   Block(cutter, "CutterBar", {0.0f, kCutterTop, 0.0f}, {2.0f * kCutterPostX + 0.35f, 0.4f, 0.5f}, steel, false);
-  Block(cutter, "CutterBlade", {0.0f, kCutterTop - 1.1f, 0.0f}, {1.6f, 1.6f, 0.08f}, Color(0.85f, 0.88f, 0.92f, 1.0f), false);
+  Block(cutter, "CutterBlade", {0.0f, kCutterTop - 0.55f, 0.0f}, {1.2f, 0.7f, 0.08f}, Color(0.85f, 0.88f, 0.92f, 1.0f), false);
   round.tugCutter = engine::Ref<engine::GameObject>(&cutter);
 }
 
@@ -152,7 +153,7 @@ void BuildStage(engine::GameObject& root) {
 }
 
 // In play: offsets from the middle of the two teams, behind and above the player's team.
-const CameraSetup kPlayingCamera{.position = {5.5f, 6.5f, -23.0f}, .eulerAngles = {13.0f, -12.0f, 0.0f}, .shadowMaxDist = 80};
+const CameraSetup kPlayingCamera{.position = {5.0f, 13.0f, -29.0f}, .eulerAngles = {21.0f, -9.0f, 0.0f}, .shadowMaxDist = 80};
 // The ends are absolute places: facing the player's platform from over the gap, or the
 // devils' platform.
 const CameraSetup kBeforeClearCamera{
@@ -160,7 +161,7 @@ const CameraSetup kBeforeClearCamera{
 const CameraSetup kBeforeFailCamera{
     .position = {-3.0f, kCentreHeight + 4.0f, 3.0f}, .eulerAngles = {16.0f, 10.0f, 0.0f}, .cameraPosSpeed = 1.5f, .shadowMaxDist = 80};
 // Waiting for the start: an offset from the arena's centre, seeing both platforms.
-const CameraSetup kTapToStartCamera{.position = {9.0f, 8.0f, -26.0f}, .eulerAngles = {14.0f, -18.0f, 0.0f}, .shadowMaxDist = 80};
+const CameraSetup kTapToStartCamera{.position = {8.0f, 11.0f, -36.0f}, .eulerAngles = {16.0f, -12.0f, 0.0f}, .shadowMaxDist = 80};
 const CameraSetup kLevelClearCamera{
     .position = {2.0f, kCentreHeight + 3.0f, -8.0f}, .eulerAngles = {14.0f, 190.0f, 0.0f}, .shadowMaxDist = 80};
 const CameraSetup kFailCamera{
@@ -191,7 +192,7 @@ engine::GameObject& BuildTugOfWarManualPanel(engine::Transform& canvas, engine::
   auto& panel = panelObject.AddComponent<marudo::ManualPanel_TugOfWar>();
 
   // Counter images by index: 0 is the last shown ("GO"), 3 the first.
-  engine::RectTransform& countdown = ui::MakeRect(scene, "Countdown", panelRect, {.position = {0.0f, 250.0f}, .size = {460.0f, 460.0f}});
+  engine::RectTransform& countdown = ui::MakeRect(scene, "Countdown", panelRect, {.position = {0.0f, 640.0f}, .size = {460.0f, 460.0f}});
   auto& counter = countdown.gameObject().AddComponent<marudo::CounterUi>();
   counter.nCurv = engine::AnimationCurve{engine::Keyframe(0.0f, 0.0f, 3.0f, 3.0f), engine::Keyframe(1.0f, 1.0f, 0.0f, 0.0f)};
   const Color go(0.22f, 0.74f, 0.36f, 0.95f);
