@@ -206,7 +206,7 @@ engine::GameObject& BuildTugOfWarManualPanel(engine::Transform& canvas, engine::
 
   // Around the main canvas's progress gauge (760 × 60 at 250 below the top): its caption and
   // the half mark past which the rope comes the player's way.
-  engine::Text& caption = ui::MakeLabel(scene, "PowerCaption", panelRect, {.anchor = {0.5f, 1.0f}, .position = {0.0f, -175.0f}, .size = {760.0f, 80.0f}},
+  auto& caption = ui::MakeLabel(scene, "PowerCaption", panelRect, {.anchor = {0.5f, 1.0f}, .position = {0.0f, -175.0f}, .size = {760.0f, 80.0f}},
                                         "PULL POWER", 60);
   engine::RectTransform& half =
       ui::MakeRect(scene, "HalfMark", panelRect, {.anchor = {0.5f, 1.0f}, .position = {0.0f, -250.0f}, .size = {10.0f, 96.0f}});
