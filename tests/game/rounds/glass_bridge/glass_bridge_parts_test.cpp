@@ -179,9 +179,9 @@ struct FaultCase {
   const char* field;
 };
 
-class StageDataFaults : public GlassBridgePartsTest, public ::testing::WithParamInterface<FaultCase> {};
+class GlassBridgeStageDataFaults : public GlassBridgePartsTest, public ::testing::WithParamInterface<FaultCase> {};
 
-TEST_P(StageDataFaults, AreReportedWhenTheStageIsAssembledNamingTheField) {
+TEST_P(GlassBridgeStageDataFaults, AreReportedWhenTheStageIsAssembledNamingTheField) {
   engine::GameObject& stage = content::GlassBridgeStageTemplate().Instantiate(world.scene());
   auto& round = *stage.GetComponent<marudo::GlassBridgeRound>();
   EXPECT_TRUE(round.StageDataFaults().empty());
@@ -196,7 +196,7 @@ TEST_P(StageDataFaults, AreReportedWhenTheStageIsAssembledNamingTheField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    GlassBridge, StageDataFaults,
+    GlassBridge, GlassBridgeStageDataFaults,
     ::testing::Values(FaultCase{"RankWithOneFootHold",
                                 [](marudo::GlassBridgeRound& r, testsupport::TestWorld&) {
                                   r.footHoldRankParent->footHoldRanks[1]->footHolds.pop_back();

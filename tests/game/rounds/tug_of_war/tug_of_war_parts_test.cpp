@@ -26,9 +26,9 @@ struct FaultCase {
   const char* field;
 };
 
-class StageDataFaults : public ::testing::TestWithParam<FaultCase> {};
+class TugOfWarStageDataFaults : public ::testing::TestWithParam<FaultCase> {};
 
-TEST_P(StageDataFaults, AreReportedOnceAtAssemblyNamingTheField) {
+TEST_P(TugOfWarStageDataFaults, AreReportedOnceAtAssemblyNamingTheField) {
   const FaultCase& c = GetParam();
   TugOfWarGame game;
   ASSERT_TRUE(game.Settle(marudo::SceneName::TapToStart));
@@ -45,7 +45,7 @@ TEST_P(StageDataFaults, AreReportedOnceAtAssemblyNamingTheField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    TugOfWar, StageDataFaults,
+    TugOfWar, TugOfWarStageDataFaults,
     ::testing::Values(FaultCase{"NoMovingCentre", [](TugOfWarRound& r) { r.teamCenterTr.reset(); }, "teamCenterTr"},
                       FaultCase{"NoPlayersTeam", [](TugOfWarRound& r) { r.player_Team.reset(); }, "player_Team"},
                       FaultCase{"NoDevilsTeam", [](TugOfWarRound& r) { r.enemy_Team.reset(); }, "enemy_Team"},
@@ -150,6 +150,7 @@ TEST(TugOfWarBot, DrawsItsRateFromItsOwnSeededGenerator) {
       void Press() override {}
       void Release() override {}
       void Tap() override {}
+      void TapAt(engine::Vector2) override {}
       engine::RandomGenerator& random;
     } context(random);
     marudo::TugOfWarStrategy strategy;
