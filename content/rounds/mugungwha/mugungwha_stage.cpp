@@ -26,12 +26,12 @@
 #include "engine/ui/rect_transform.h"
 #include "game/contestants/enemy.h"
 #include "game/contestants/human.h"
+#include "game/rounds/common/soccer_ball.h"
 #include "game/rounds/mugungwha/detector.h"
 #include "game/rounds/mugungwha/light_txt_progress.h"
 #include "game/rounds/mugungwha/manual_panel_mugung_wha.h"
 #include "game/rounds/mugungwha/mugungwha_round.h"
 #include "game/rounds/mugungwha/red_light.h"
-#include "game/rounds/mugungwha/soccer_ball.h"
 #include "game/ui/widgets/simple_gauge_bar.h"
 
 namespace content {

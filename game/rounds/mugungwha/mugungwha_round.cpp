@@ -20,9 +20,9 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/stage_manager.h"
 #include "game/flow/tutorial_manager.h"
+#include "game/rounds/common/soccer_ball.h"
 #include "game/rounds/mugungwha/manual_panel_mugung_wha.h"
 #include "game/rounds/mugungwha/participant_function_mugungwha.h"
-#include "game/rounds/mugungwha/soccer_ball.h"
 #include "game/ui/ui_manager.h"
 #include "plugins/haptics/mm_vibration_manager.h"
 

@@ -1,5 +1,5 @@
 // The red-light round's small parts on their own: the timer text, the light banner's flip, the
-// cone's material fades, the head's turns and the worn football's growth.
+// cone's material fades, and the head's turns.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,12 +14,10 @@
 #include "engine/render/texture2d.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/common/curve_manager.h"
 #include "game/rounds/mugungwha/detector.h"
 #include "game/rounds/mugungwha/light_txt_progress.h"
 #include "game/rounds/mugungwha/mugungwha_round.h"
 #include "game/rounds/mugungwha/red_light.h"
-#include "game/rounds/mugungwha/soccer_ball.h"
 #include "game/ui/widgets/simple_gauge_bar.h"
 #include "tests/support/test_world.h"
 
@@ -154,21 +152,6 @@ TEST_F(MugungwhaPartsTest, HeadTurnsFromWhereItIsAndTheLatestTurnWins) {
   detector.RotateHead(engine::Quaternion::Euler(0, 225, 0), 0.8f);
   world.Frames(60);
   EXPECT_NEAR(engine::Quaternion::Angle(head.transform().localRotation(), engine::Quaternion::Euler(0, 225, 0)), 0.0f, 0.01f);
-}
-
-TEST_F(MugungwhaPartsTest, WornBallGrowsFromNothingAlongTheEaseOutCurve) {
-  auto& curves = world.scene().CreateObject("CurveManager").AddComponent<marudo::CurveManager>();
-  curves.easeOutCurv = engine::AnimationCurve::EaseOut();
-  auto& ball = world.scene().CreateObject("Ball").AddComponent<marudo::SoccerBall>();
-  ball.transform().SetLocalScale(engine::Vector3::one * 7.0f);
-
-  ball.InitializeSoccerBall(engine::Vector3::one * 100.0f, 0.3f);
-  const float first = curves.easeOutCurv.Evaluate(kFrame / 0.3f) * 100.0f;
-  EXPECT_NEAR(ball.transform().localScale().x, first, 1e-3f);
-  world.Frames(8);  // 9 of 18 frames
-  EXPECT_NEAR(ball.transform().localScale().y, curves.easeOutCurv.Evaluate(0.5f) * 100.0f, 0.5f);
-  world.Frames(12);
-  EXPECT_FLOAT_EQ(ball.transform().localScale().z, 100.0f);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// The football the devils kick at caught contestants.
+// The football the devils kick: at caught contestants under the red light, at a noticed walker.
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/routine.h"
 #include "engine/core/vector3.h"

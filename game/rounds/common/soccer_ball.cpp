@@ -1,4 +1,4 @@
-#include "game/rounds/mugungwha/soccer_ball.h"
+#include "game/rounds/common/soccer_ball.h"
 
 #include "engine/core/time.h"
 #include "game/common/curve_manager.h"
