@@ -21,6 +21,7 @@ class FakeBotContext final : public marudo::BotContext {
   void Press() override { pressed = true; }
   void Release() override { pressed = false; }
   void Tap() override {}
+  void TapAt(engine::Vector2) override {}
 
  private:
   engine::RandomGenerator random_{7u};
