@@ -14,8 +14,9 @@ namespace {
 const RoundStrategyCatalog::Registration kBotStrategy{StageName::SquidBattle, [] { return std::make_unique<SquidBattleStrategy>(); }};
 
 // A tap reaches the round two frames after the look that decided it (delivered on the next
-// frame, where the gauge has moved once more): the bot leads by that much.
-constexpr double kTapLatencyFrames = 2.0;
+// frame, where the gauge has moved once more): the bot leads by that much, and by half a frame
+// more so that the frame it lands on is the one nearest its aim rather than the first past it.
+constexpr double kTapLeadFrames = 2.5;
 
 }  // namespace
 
@@ -60,7 +61,7 @@ void SquidBattleStrategy::PlayFrame(BotContext& context) {
     return;
   }
   const double pace = (phase - previous) / interval;  // radians per second
-  const double aim = engine::Mathf::PI / 2.0 + pace * (static_cast<double>(timingError_) - kTapLatencyFrames * interval);
+  const double aim = engine::Mathf::PI / 2.0 + pace * (static_cast<double>(timingError_) - kTapLeadFrames * interval);
   if (phase >= aim) {
     context.Tap();
     tapped_ = true;
