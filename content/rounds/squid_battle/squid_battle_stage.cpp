@@ -212,7 +212,8 @@ marudo::SimpleGaugeBar& BuildHpGauge(engine::GameObject& parent, const std::stri
   engine::RectTransform& fillRect = ui::MakeStretchedRect(parent.scene(), "Fill", rect);
   fillRect.SetOffsetMin({8, 8});
   fillRect.SetOffsetMax({-8, -8});
-  engine::Image& fill = ui::AddImage(fillRect.gameObject(), ui::RoundedRectSprite(), color);
+  // Plain, so that a draining bar keeps square ends at any fill.
+  engine::Image& fill = ui::AddImage(fillRect.gameObject(), nullptr, color);
   fill.type = engine::Image::Type::Filled;
   fill.fillMethod = engine::Image::FillMethod::Horizontal;
   fill.fillOrigin = static_cast<int>(onTheLeft ? engine::Image::OriginHorizontal::Left : engine::Image::OriginHorizontal::Right);
@@ -220,7 +221,7 @@ marudo::SimpleGaugeBar& BuildHpGauge(engine::GameObject& parent, const std::stri
   gauge.fillRect = fill;
   number = ui::MakeLabel(parent.scene(), "HpText", rect, {.size = {place.size.x, place.size.y}}, "100", 64);
   ui::MakeLabel(parent.scene(), "Name", rect,
-                {.anchor = {onTheLeft ? 0.0f : 1.0f, 1.0f}, .position = {onTheLeft ? 10.0f : -10.0f, 70.0f}, .size = {300, 70}},
+                {.anchor = {onTheLeft ? 0.0f : 1.0f, 1.0f}, .position = {onTheLeft ? 18.0f : -18.0f, 70.0f}, .size = {300, 70}},
                 caption, 52, color)
       .alignment = onTheLeft ? engine::TextAnchor::MiddleLeft : engine::TextAnchor::MiddleRight;
   return gauge;
@@ -261,9 +262,12 @@ marudo::SimpleGaugeBar& BuildPowerGauge(engine::GameObject& parent, const Place&
 
 // In the duel the cameras stand where they are (the round adds nothing to them in play).
 const CameraSetup kBattleCamera{.position = {0.05f, 3.0f, -9.5f}, .eulerAngles = {9.0f, 0.0f, 0.0f}};
-const CameraSetup kWaitStopGuageCamera{.position = {-6.2f, 3.4f, -4.6f}, .eulerAngles = {12.0f, 55.0f, 0.0f}};
-const CameraSetup kBeforeClearCamera{.position = {4.6f, 4.2f, 2.6f}, .eulerAngles = {17.0f, -35.0f, 0.0f}};
-const CameraSetup kBeforeFailCamera{.position = {0.8f, 4.6f, -7.5f}, .eulerAngles = {20.0f, 0.0f, 0.0f}};
+// The swing: from behind the player's shoulder, both fighters in view.
+const CameraSetup kWaitStopGuageCamera{.position = {-8.5f, 3.6f, -5.5f}, .eulerAngles = {11.0f, 56.0f, 0.0f}};
+// The walk to the squid's head: from behind, so the winner walks away and turns to face it.
+const CameraSetup kBeforeClearCamera{.position = {-0.4f, 4.4f, -3.8f}, .eulerAngles = {15.0f, 0.0f, 0.0f}};
+// The devil gloating: far enough back to keep the player fallen on the left in view.
+const CameraSetup kBeforeFailCamera{.position = {-0.6f, 5.5f, -11.0f}, .eulerAngles = {20.0f, 1.0f, 0.0f}};
 // Waiting for the start: the court and the two fighters from high in front.
 const CameraSetup kTapToStartCamera{.position = {0.0f, 8.5f, -13.5f}, .eulerAngles = {25.0f, 0.0f, 0.0f}};
 // Cleared: in front of the winner dancing on the squid's head.
