@@ -18,6 +18,7 @@ constexpr std::string_view kPositiveInteger = "a positive integer";
 constexpr std::string_view kPositiveNumber = "a positive finite number";
 constexpr std::string_view kSeedRange = "an integer from 0 to 4294967295";
 constexpr std::string_view kNonEmptyPath = "a non-empty path";
+constexpr std::string_view kLanguageName = "a language name";
 
 struct OptionSpec {
   std::string_view name;         // with the leading dashes
@@ -104,6 +105,11 @@ const std::vector<OptionSpec>& Options() {
        [](std::string_view v, CommandLineOptions& o) { return ParsePositiveInt(v, o.width); }},
       {"--height", "H", kPositiveInteger, "window height in pixels (default 1344)",
        [](std::string_view v, CommandLineOptions& o) { return ParsePositiveInt(v, o.height); }},
+      {"--lang", "NAME", kLanguageName, "play in this language (English, Korean, Arabic, ...); kept for later runs",
+       [](std::string_view v, CommandLineOptions& o) {
+         o.language = std::string(v);
+         return true;
+       }},
   };
   return specs;
 }

@@ -19,6 +19,7 @@ struct CommandLineOptions {
   std::string screenshotPath;  // empty: no screenshot
   int width = 621;             // window size in pixels
   int height = 1344;
+  std::string language;        // empty: the stored choice, else the device's language
 };
 
 struct CommandLineResult {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "app/command_line.h"
@@ -23,6 +24,8 @@
 #include "engine/platform/application.h"
 #include "engine/render/screen.h"
 #include "engine/render/video/ffmpeg_video_player_decoder.h"
+#include "framework/core/core.h"
+#include "framework/localization/i_localization_service.h"
 #include "game/bot/bot.h"
 #include "plugins/desktop_plugins.h"
 #include "plugins/privacy/privacy_popup.h"
@@ -72,6 +75,27 @@ class RunLimits {
   int frames_ = 0;
   double seconds_ = 0.0;
 };
+
+// Makes the language asked for on the command line the active one, through the service so
+// that later runs keep it, and names the language the run plays in. False (after saying why)
+// for a name the configuration does not have.
+bool ApplyLanguage(const std::string& name) {
+  auto* service = Velmora::Core::GetService<Velmora::Localization::ILocalizationService>();
+  if (service == nullptr) return name.empty();
+  if (!name.empty()) {
+    try {
+      service->SetActiveLanguage(std::string_view(name));
+    } catch (const std::invalid_argument&) {
+      std::string known;
+      for (const std::string& language : service->GetAllLanguageNames()) known += (known.empty() ? "" : ", ") + language;
+      std::fprintf(stderr, "marudo3d: --lang: no language '%s' is configured; choose one of %s\n", name.c_str(),
+                   known.c_str());
+      return false;
+    }
+  }
+  if (const auto active = service->ActiveLanguage()) std::printf("marudo3d: language %s\n", active->Name().c_str());
+  return true;
+}
 
 void RunHeadless(EngineHost& host, const RunLimits& limits) {
   while (!limits.Reached()) host.loop().RunFrame();
@@ -145,6 +169,10 @@ int Run(const CommandLineOptions& options) {
   if (options.autoplay) plugins::PrivacyPopup::Shared()->SetAutoAcceptFrames(0);
   // The framework starts before the first game scene; it shuts down before the host goes.
   FrameworkStartup framework(host.loop());
+  if (!ApplyLanguage(options.language)) {
+    engine::PlayerPrefs::Close();
+    return 2;
+  }
   const bool hasStages = !content::StageCatalog::InOrder(content::PlayOrder()).empty();
   if (hasStages) {
     // Scene data faults throw here with a message naming what is missing.

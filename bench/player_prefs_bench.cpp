@@ -1,6 +1,7 @@
 // Cost of one PlayerPrefs write-through (an autocommit SQLite transaction in WAL mode with
-// synchronous=NORMAL) and of a cached read. Game code sets prefs from button handlers, so a
-// write must stay well under a frame.
+// synchronous=NORMAL) and of a read, which goes to the store every time (another copy of the
+// game may have changed the value). Game code sets prefs from button handlers and reads them
+// when a scene starts, so both must stay well under a frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

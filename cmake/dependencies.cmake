@@ -19,12 +19,14 @@ pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
+# libzip's CMake package names its command-line tools, which Debian ships in another package.
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 
 add_library(marudo_deps INTERFACE)
 target_link_libraries(marudo_deps INTERFACE
   Threads::Threads SQLite::SQLite3 CURL::libcurl OpenSSL::Crypto ICU::uc ICU::i18n
   nlohmann_json::nlohmann_json Freetype::Freetype SDL2::SDL2 OpenGL::GL OpenGL::EGL
-  PkgConfig::BULLET PkgConfig::STB PkgConfig::PLIST PkgConfig::FRIBIDI PkgConfig::FFMPEG)
+  PkgConfig::BULLET PkgConfig::STB PkgConfig::PLIST PkgConfig::FRIBIDI PkgConfig::FFMPEG PkgConfig::LIBZIP)
 
 # The HTTP server library is for tools and tests only; the game itself is a client.
 add_library(marudo_httplib INTERFACE)

@@ -10,7 +10,8 @@ PACKAGES=(
   fonts-liberation2 fonts-nanum fonts-dejavu-core
   libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev nlohmann-json3-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
-  libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libssl-dev libgtest-dev libgmock-dev libbenchmark-dev libzip-dev
+  mono-runtime mono-mcs
 )
 
 missing=()

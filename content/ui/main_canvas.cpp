@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "content/ui/language_choice.h"
 #include "content/ui/ui_elements.h"
 #include "content/ui/ui_sprites.h"
 #include "engine/core/prefab.h"
@@ -139,12 +140,12 @@ engine::Ref<engine::Button> BuildBooster(engine::Scene& scene, engine::Transform
   engine::RectTransform& picture =
       MakeRect(scene, "RepresentImg", rect, {.anchor = kLeft, .position = {24, 0}, .size = {150, 150}});
   engine::Image& representImg = AddImage(picture.gameObject(), BoosterSprite(RVTypeName::None), Color::white);
-  MakeLabel(scene, "Caption", rect, {.position = {80, 28}, .size = {380, 90}}, "BOOST", 76);
+  MakeLocalizedLabel(scene, "Caption", rect, {.position = {80, 28}, .size = {380, 90}}, "BOOST", 76);
   engine::RectTransform& tag = MakeRect(scene, "VideoTag", rect, {.position = {80, -48}, .size = {300, 64}});
   AddImage(MakeRect(scene, "Icon", tag, {.anchor = kLeft, .position = {30, 0}, .size = {64, 64}}).gameObject(),
            VideoIcon(), Color::white);
-  AddText(MakeRect(scene, "Free", tag, {.anchor = kRight, .position = {-30, 0}, .size = {180, 64}}).gameObject(),
-          "FREE", 52, Color::white);
+  AddLocalizedText(MakeRect(scene, "Free", tag, {.anchor = kRight, .position = {-20, 0}, .size = {160, 64}}).gameObject(),
+                   "FREE", 52, Color::white);
   panel.representImg = engine::Ref<engine::Image>(representImg);
   panel.background = engine::Ref<engine::Image>(background);
   panel.boosterRVPlans = BoosterPlans();
@@ -152,20 +153,21 @@ engine::Ref<engine::Button> BuildBooster(engine::Scene& scene, engine::Transform
   return engine::Ref<engine::Button>(button);
 }
 
-std::string HintText(marudo::TutorialTypeName type) {
+// The translation key of each hint.
+std::string HintKey(marudo::TutorialTypeName type) {
   switch (type) {
     case marudo::TutorialTypeName::LeftHand:
-      return "TAP LEFT";
+      return "HINT_TAP_LEFT";
     case marudo::TutorialTypeName::RightHand:
-      return "TAP RIGHT";
+      return "HINT_TAP_RIGHT";
     case marudo::TutorialTypeName::TapFastToPull:
-      return "TAP FAST TO PULL!";
+      return "HINT_TAP_FAST_TO_PULL";
     case marudo::TutorialTypeName::PressToRun_ReleaseToStop:
-      return "HOLD TO RUN, RELEASE TO STOP";
+      return "HINT_HOLD_TO_RUN";
     case marudo::TutorialTypeName::PressToFind_KillAndRun:
-      return "HOLD AND DRAG TO HUNT";
+      return "HINT_HOLD_AND_DRAG";
     case marudo::TutorialTypeName::HoldToWalk:
-      return "HOLD TO WALK";
+      return "HINT_HOLD_TO_WALK";
   }
   return {};
 }
@@ -176,12 +178,12 @@ void BuildHints(engine::Scene& scene, engine::Transform& root, marudo::TutorialM
     const float x = type == marudo::TutorialTypeName::LeftHand    ? -330.0f
                     : type == marudo::TutorialTypeName::RightHand ? 330.0f
                                                                   : 0.0f;
-    engine::RectTransform& hint = MakeRect(scene, "Hint : " + HintText(type), hints,
+    engine::RectTransform& hint = MakeRect(scene, "Hint : " + HintKey(type), hints,
                                            {.anchor = kBottom, .position = {x, 760}, .size = {260, 260}});
     AddImage(hint.gameObject(), HandIcon(), Color::white);
     const float labelWidth = x == 0.0f ? 1100.0f : 520.0f;
-    MakeLabel(scene, "Label", hint, {.anchor = kBottom, .position = {0, -130}, .size = {labelWidth, 110}},
-              HintText(type), 64);
+    MakeLocalizedLabel(scene, "Label", hint, {.anchor = kBottom, .position = {0, -130}, .size = {labelWidth, 110}},
+                       HintKey(type), 64, Color::white, {.wrap = true});
     marudo::SimpleAnim& anim = AddPopAnim(hint.gameObject());
     tutorials.tutorialPlans.push_back({.tutorialTypeName = type, .tutorialImg = engine::Ref<marudo::SimpleAnim>(anim)});
   }
@@ -193,8 +195,9 @@ engine::GameObject& BuildTapToStart(engine::Scene& scene, engine::Transform& scr
       MakeRect(scene, "TapHand", panel.transform(), {.anchor = kBottom, .position = {0, 1180}, .size = {220, 220}});
   AddImage(hand.gameObject(), HandIcon(), Color::white);
   AddPopAnim(hand.gameObject());
-  engine::Text& label = MakeLabel(scene, "TapToStartLabel", panel.transform(),
-                                  {.anchor = kBottom, .position = {0, 1020}, .size = {1100, 140}}, "TAP TO START", 100);
+  engine::Text& label = MakeLocalizedLabel(scene, "TapToStartLabel", panel.transform(),
+                                           {.anchor = kBottom, .position = {0, 1020}, .size = {1100, 140}},
+                                           "TAP_TO_START", 100);
   AddPopAnim(label.gameObject());
   return panel;
 }
@@ -209,7 +212,7 @@ ClearScreen BuildLevelClear(engine::Scene& scene, engine::Transform& screens, ma
   engine::Transform& root = panel.transform();
   MakeDim(scene, root, Color(0.0f, 0.0f, 0.0f, 0.0f), 0.55f);
   AddPopAnim(
-      MakeLabel(scene, "ClearTitle", root, {.position = {0, 620}, .size = {1100, 200}}, "STAGE CLEAR!", 130, kGold)
+      MakeLocalizedLabel(scene, "ClearTitle", root, {.position = {0, 620}, .size = {1100, 200}}, "STAGE_CLEAR", 130, kGold)
           .gameObject());
   engine::RectTransform& reward = MakeRect(scene, "Reward", root, {.position = {0, 170}, .size = {560, 200}});
   AddImage(reward.gameObject(), RoundedRectSprite(), kPanelShade);
@@ -223,7 +226,7 @@ ClearScreen BuildLevelClear(engine::Scene& scene, engine::Transform& screens, ma
   ui.moneyText_clear = engine::Ref<engine::Text>(rewardText);
   engine::Button& next =
       MakeButton(scene, "NextBtn", root, {.position = {0, -360}, .size = {620, 190}},
-                 {.color = kGreen, .caption = "NEXT", .fontSize = 92}, [ui = engine::Ref<marudo::UIManager>(ui)] {
+                 {.color = kGreen, .captionKey = "NEXT", .fontSize = 92}, [ui = engine::Ref<marudo::UIManager>(ui)] {
                    if (ui) ui->OnClickedBtn_NextStage();
                  });
   return {&panel, &next};
@@ -239,8 +242,8 @@ FailScreen BuildFail(engine::Scene& scene, engine::Transform& screens, marudo::U
   engine::GameObject& panel = MakeScreen(scene, "Panel : Fail", screens);
   engine::Transform& root = panel.transform();
   MakeDim(scene, root, Color(0.15f, 0.0f, 0.02f, 0.0f), 0.6f);
-  AddPopAnim(MakeLabel(scene, "FailTitle", root, {.position = {0, 760}, .size = {1100, 200}}, "FAILED", 130,
-                       Color(1.0f, 0.35f, 0.35f))
+  AddPopAnim(MakeLocalizedLabel(scene, "FailTitle", root, {.position = {0, 760}, .size = {1100, 200}}, "FAILED", 130,
+                                Color(1.0f, 0.35f, 0.35f))
                  .gameObject());
 
   engine::RectTransform& gaugeRect = MakeRect(scene, "FailGauge", root, {.position = {0, 260}, .size = {420, 420}});
@@ -264,13 +267,16 @@ FailScreen BuildFail(engine::Scene& scene, engine::Transform& screens, marudo::U
   const engine::Ref<marudo::UIManager> uiRef(ui);
   engine::Button& skip =
       MakeButton(scene, "SkipBtn", root, {.position = {0, -260}, .size = {640, 190}},
-                 {.color = kOrange, .caption = "SKIP", .fontSize = 92, .icon = VideoIcon()}, [uiRef] {
+                 {.color = kOrange, .captionKey = "SKIP", .fontSize = 92, .icon = VideoIcon()}, [uiRef] {
                    if (uiRef) uiRef->OnClickedBtn_Skip();
                  });
   // The label is the button's only text: the countdown fades it in once the button works.
   engine::Button& noThanks =
       MakeButton(scene, "NoThanksBtn", root, {.position = {0, -520}, .size = {520, 130}},
-                 {.color = Color(1, 1, 1, 0.0f), .caption = "No thanks", .fontSize = 64}, [uiRef] {
+                 {.color = Color(1, 1, 1, 0.0f),
+                  .captionKey = "NO_THANKS",
+                  .captionLook = {.caseFormat = Velmora::Utility::TextCaseFormat::Raw},
+                  .fontSize = 64}, [uiRef] {
                    if (uiRef) uiRef->OnClickedBtn_Retry();
                  });
   ui.noThanksBtn = engine::Ref<engine::Button>(noThanks);
@@ -301,6 +307,22 @@ void ShowToggle(engine::Image& image, const marudo::SettingPlan& plan) {
   image.color = plan.RecentIsActivated() ? kGreen : Color(0.6f, 0.6f, 0.65f);
 }
 
+// "Language" and a button naming the active language; a press moves to the next one.
+void BuildLanguageRow(engine::Scene& scene, engine::Transform& window) {
+  MakeLocalizedLabel(scene, "LanguageLabel", window, {.position = {-220, -140}, .size = {380, 120}}, "LANGUAGE", 64,
+                     kInk);
+  engine::Button& button = MakeButton(scene, "LanguageBtn", window, {.position = {200, -140}, .size = {420, 130}},
+                                      {.color = kBlue}, {});
+  auto& choice = button.gameObject().AddComponent<LanguageChoice>();
+  Velmora::UI::Label& caption = MakeLabel(scene, "Caption", button.transform(), {.size = {380, 120}}, "", 60, Color::white);
+  // The active language's own name: the language decides the font, as for its translations.
+  caption.labelController.SetUseLanguageFontForNonLocalized(true);
+  choice.label = engine::Ref<Velmora::UI::Label>(caption);
+  button.onClick.Add([choice = engine::Ref<LanguageChoice>(choice)] {
+    if (choice) choice->Next();
+  });
+}
+
 SettingScreen BuildSettings(engine::Scene& scene, engine::Transform& root, marudo::SettingManager& settings) {
   SettingScreen screen;
   engine::GameObject& panel = MakeScreen(scene, "SettingPanel", root);
@@ -314,10 +336,10 @@ SettingScreen BuildSettings(engine::Scene& scene, engine::Transform& root, marud
   });
   AddFadeAnim(background, 0.6f);
 
-  engine::RectTransform& window = MakeRect(scene, "Window", panel.transform(), {.size = {960, 1000}});
+  engine::RectTransform& window = MakeRect(scene, "Window", panel.transform(), {.size = {960, 1240}});
   AddImage(window.gameObject(), RoundedRectSprite(), Color::white);
   AddPopAnim(window.gameObject());
-  MakeLabel(scene, "Title", window, {.position = {0, 370}, .size = {800, 150}}, "SETTINGS", 96, kInk);
+  MakeLocalizedLabel(scene, "Title", window, {.position = {0, 490}, .size = {640, 150}}, "SETTINGS", 96, kInk);
 
   settings.settingPlans = {TogglePlan(marudo::SettingTypeName::Sound), TogglePlan(marudo::SettingTypeName::Vibration)};
   marudo::SettingPlan privacy;
@@ -327,7 +349,7 @@ SettingScreen BuildSettings(engine::Scene& scene, engine::Transform& root, marud
   const std::array<std::pair<const char*, std::shared_ptr<engine::Sprite>>, 2> rows = {
       {{"Sound", SoundIcon()}, {"Vibration", VibrationIcon()}}};
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const float y = 160.0f - 210.0f * static_cast<float>(i);
+    const float y = 280.0f - 210.0f * static_cast<float>(i);
     engine::RectTransform& icon =
         MakeRect(scene, std::string(rows[i].first) + "Icon", window, {.position = {-220, y}, .size = {150, 150}});
     AddImage(icon.gameObject(), rows[i].second, kInk);
@@ -346,8 +368,10 @@ SettingScreen BuildSettings(engine::Scene& scene, engine::Transform& root, marud
     screen.toggles.emplace_back(imageRef, i);
   }
 
-  screen.privacy = &MakeButton(scene, "PrivacyBtn", window, {.position = {0, -290}, .size = {660, 160}},
-                               {.color = kBlue, .caption = "PRIVACY", .fontSize = 72, .icon = ShieldIcon()}, [manager] {
+  BuildLanguageRow(scene, window);
+
+  screen.privacy = &MakeButton(scene, "PrivacyBtn", window, {.position = {0, -390}, .size = {660, 160}},
+                               {.color = kBlue, .captionKey = "PRIVACY", .fontSize = 72, .icon = ShieldIcon()}, [manager] {
                                  if (manager) manager->OnClickedBtn_GDPR(true);
                                });
   screen.close =
@@ -418,7 +442,7 @@ void BuildBannerStrip(engine::Scene& scene, engine::Transform& root, marudo::UIM
   engine::Image& image = AddImage(strip.gameObject(), nullptr, Color(0.08f, 0.08f, 0.1f, 1.0f));
   // The banner sits over this strip; a touch there belongs to the banner, never to the game.
   image.raycastTarget = true;
-  MakeLabel(scene, "Label", strip, {.size = {600, 80}}, "ADVERTISEMENT", 40, Color(1, 1, 1, 0.35f));
+  MakeLocalizedLabel(scene, "Label", strip, {.size = {600, 80}}, "ADVERTISEMENT", 40, Color(1, 1, 1, 0.35f));
   ui.admobPanel = engine::Ref<engine::Image>(image);
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "content/ui/game_font.h"
 #include "content/ui/ui_sprites.h"
 #include "engine/core/animation_curve.h"
 #include "engine/core/vector3.h"
@@ -66,24 +67,51 @@ engine::Image& AddImage(engine::GameObject& object, std::shared_ptr<engine::Spri
   return image;
 }
 
-engine::Text& AddText(engine::GameObject& object, std::string text, int fontSize, engine::Color color,
-                      engine::TextAnchor alignment) {
-  auto& label = object.AddComponent<engine::Text>();
-  label.text = std::move(text);
-  label.fontSize = fontSize;
+namespace {
+
+Velmora::UI::Label& AddLabel(engine::GameObject& object, int fontSize, engine::Color color,
+                             engine::TextAnchor alignment) {
+  auto& label = object.AddComponent<Velmora::UI::Label>();
   label.color = color;
   label.alignment = alignment;
   label.fontStyle = engine::FontStyle::Bold;
-  label.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
-  label.verticalOverflow = engine::VerticalWrapMode::Overflow;
   label.raycastTarget = false;
+  if (std::shared_ptr<engine::Font> font = GameFont()) label.SetLabelFont(std::move(font));
+  label.SetDefaultFontSize(fontSize);
   return label;
 }
 
-engine::Text& MakeLabel(engine::Scene& scene, std::string name, engine::Transform& parent, const Place& place,
-                        std::string text, int fontSize, engine::Color color) {
+}  // namespace
+
+Velmora::UI::Label& AddText(engine::GameObject& object, std::string text, int fontSize, engine::Color color,
+                            engine::TextAnchor alignment) {
+  Velmora::UI::Label& label = AddLabel(object, fontSize, color, alignment);
+  // Shown as it is until the framework has started and the label renders it.
+  label.text = text;
+  label.SetTextDirectly(text);
+  return label;
+}
+
+Velmora::UI::Label& MakeLabel(engine::Scene& scene, std::string name, engine::Transform& parent, const Place& place,
+                              std::string text, int fontSize, engine::Color color) {
   engine::RectTransform& rect = MakeRect(scene, std::move(name), parent, place);
   return AddText(rect.gameObject(), std::move(text), fontSize, color);
+}
+
+Velmora::UI::Label& AddLocalizedText(engine::GameObject& object, std::string_view key, int fontSize,
+                                     engine::Color color, const LocalizedLook& look) {
+  Velmora::UI::Label& label = AddLabel(object, fontSize, color, engine::TextAnchor::MiddleCenter);
+  label.SetCaseFormat(look.caseFormat);
+  if (look.wrap) label.SetWrapping(Velmora::Localization::WrapMode::Allowed);
+  label.SetText(key);
+  return label;
+}
+
+Velmora::UI::Label& MakeLocalizedLabel(engine::Scene& scene, std::string name, engine::Transform& parent,
+                                       const Place& place, std::string_view key, int fontSize, engine::Color color,
+                                       const LocalizedLook& look) {
+  engine::RectTransform& rect = MakeRect(scene, std::move(name), parent, place);
+  return AddLocalizedText(rect.gameObject(), key, fontSize, color, look);
 }
 
 engine::Button& MakeButton(engine::Scene& scene, std::string name, engine::Transform& parent, const Place& place,
@@ -96,17 +124,21 @@ engine::Button& MakeButton(engine::Scene& scene, std::string name, engine::Trans
   button.onClick.Add(std::move(onClick));
   const float height = place.size.y;
   if (look.icon) {
-    const bool alone = look.caption.empty();
+    const bool alone = look.captionKey.empty();
     const float side = height * 0.62f;
     Place iconPlace{.anchor = alone ? engine::Vector2(0.5f, 0.5f) : engine::Vector2(0.0f, 0.5f),
                     .position = alone ? engine::Vector2() : engine::Vector2(height * 0.3f, 0.0f),
                     .size = {side, side}};
     AddImage(MakeRect(scene, "Icon", rect, iconPlace).gameObject(), look.icon, look.iconColor);
   }
-  if (!look.caption.empty()) {
-    const float inset = look.icon ? height * 0.35f : 0.0f;
-    Place captionPlace{.position = {inset, 0.0f}, .size = {place.size.x - 2.0f * inset, height}};
-    MakeLabel(scene, "Caption", rect, captionPlace, look.caption, look.fontSize, look.captionColor);
+  if (!look.captionKey.empty()) {
+    // Beside an icon the caption takes the room right of it (the icon ends at 0.92 × height),
+    // so that a long translation shrinks instead of running over the icon.
+    const float left = look.icon ? height * 0.95f : 0.0f;
+    const float right = look.icon ? height * 0.15f : 0.0f;
+    Place captionPlace{.position = {(left - right) / 2.0f, 0.0f}, .size = {place.size.x - left - right, height}};
+    MakeLocalizedLabel(scene, "Caption", rect, captionPlace, look.captionKey, look.fontSize, look.captionColor,
+                       look.captionLook);
   }
   AddPopAnim(object);
   return button;

@@ -1,10 +1,11 @@
 #pragma once
-// Small builders for the canvas: rectangles placed by anchors, images, labels in the default
-// font, buttons, and the show/hide animations the screens use. Sizes and positions are canvas
-// units of the 1242 × 2688 reference layout.
+// Small builders for the canvas: rectangles placed by anchors, images, labels in the game's
+// font (localised, fitted to their rectangle), buttons, and the show/hide animations the
+// screens use. Sizes and positions are canvas units of the 1242 × 2688 reference layout.
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/color.h"
 #include "engine/core/game_object.h"
@@ -17,6 +18,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "framework/core/text_utility.h"
+#include "framework/localization/label.h"
 #include "game/ui/widgets/simple_anim.h"
 
 namespace content::ui {
@@ -34,17 +37,32 @@ engine::RectTransform& MakeStretchedRect(engine::Scene& scene, std::string name,
 
 // A picture that lets touches through; a button's own image is made by MakeButton.
 engine::Image& AddImage(engine::GameObject& object, std::shared_ptr<engine::Sprite> sprite, engine::Color color);
-// A centred label in the default font that lets touches through.
-engine::Text& AddText(engine::GameObject& object, std::string text, int fontSize, engine::Color color,
-                      engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
-engine::Text& MakeLabel(engine::Scene& scene, std::string name, engine::Transform& parent, const Place& place,
-                        std::string text, int fontSize, engine::Color color = engine::Color::white);
+// A centred label in the game's font that lets touches through, showing a plain text (a
+// number the game writes, a name): shown as given in every language.
+Velmora::UI::Label& AddText(engine::GameObject& object, std::string text, int fontSize, engine::Color color,
+                            engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+Velmora::UI::Label& MakeLabel(engine::Scene& scene, std::string name, engine::Transform& parent, const Place& place,
+                              std::string text, int fontSize, engine::Color color = engine::Color::white);
 
-// A sliced rounded button of that colour, with an optional caption and icon, that pops in
-// and out (so it takes touches only while shown).
+// A label showing the translation of `key` in the active language, in the letter case given
+// (the designs are upper case), shrunk to fit its rectangle; with `wrap` it may also take
+// more lines where that leaves the text larger.
+struct LocalizedLook {
+  Velmora::Utility::TextCaseFormat caseFormat = Velmora::Utility::TextCaseFormat::UpperCase;
+  bool wrap = false;
+};
+Velmora::UI::Label& AddLocalizedText(engine::GameObject& object, std::string_view key, int fontSize,
+                                     engine::Color color, const LocalizedLook& look = {});
+Velmora::UI::Label& MakeLocalizedLabel(engine::Scene& scene, std::string name, engine::Transform& parent,
+                                       const Place& place, std::string_view key, int fontSize,
+                                       engine::Color color = engine::Color::white, const LocalizedLook& look = {});
+
+// A sliced rounded button of that colour, with an optional caption (a translation key) and
+// icon, that pops in and out (so it takes touches only while shown).
 struct ButtonLook {
   engine::Color color = engine::Color::white;
-  std::string caption{};
+  std::string captionKey{};
+  LocalizedLook captionLook{};
   int fontSize = 72;
   engine::Color captionColor = engine::Color::white;
   std::shared_ptr<engine::Sprite> icon{};

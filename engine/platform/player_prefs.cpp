@@ -1,10 +1,14 @@
 #include "engine/platform/player_prefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -29,11 +33,15 @@ constexpr const char* kFileName = "PlayerPrefs.sqlite";
 // Only a second copy of the game shares the file, and it holds the write lock for a few
 // milliseconds at a time. Waiting longer would stall the main thread for nothing.
 constexpr int kBusyTimeoutMs = 200;
+// Opening may meet the other copy's own opening (its integrity check, its switch to WAL),
+// which takes longer; this happens once, at start.
+constexpr int kOpenBusyTimeoutMs = 3000;
 
 // Column `value` has no declared type on purpose: without an affinity SQLite keeps exactly
-// what was bound, so the text "007" stays text and 3.0f stays a real.
+// what was bound, so the text "007" stays text and 3.0f stays a real. IF NOT EXISTS: another
+// copy of the game may create it between our look and our create.
 constexpr const char* kCreateTable =
-    "CREATE TABLE prefs(key TEXT NOT NULL PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID";
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT NOT NULL PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID";
 constexpr int kTypeInt = 1;
 constexpr int kTypeFloat = 2;
 constexpr int kTypeString = 3;
@@ -53,27 +61,31 @@ struct KeyHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
 };
-using Cache = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+using MemoryValues = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
 enum class Mode { Closed, Database, MemoryOnly };
 
+// With a database every read goes to it: another copy of the game may have changed a value
+// since, and a copy kept here would hide that. Only without a database do values live here.
 struct Store {
   std::mutex mutex;
   Mode mode = Mode::Closed;
   std::string file;
   // Declared before the statements so they are finalized first when the store is destroyed.
   DbHandle db;
+  Statement select;
   Statement upsert;
   Statement remove;
   Statement removeAll;
-  Cache cache;
+  MemoryValues memory;
 
   void Reset() {
+    select.reset();
     upsert.reset();
     remove.reset();
     removeAll.reset();
     db.reset();
-    cache.clear();
+    memory.clear();
     file.clear();
     mode = Mode::Closed;
   }
@@ -114,20 +126,21 @@ class Session {
   std::vector<std::pair<LogType, std::string>> logs_;
 };
 
-enum class Outcome { Ok, Corrupt, Unavailable };
+enum class Outcome { Ok, Corrupt, Busy, Unavailable };
 
 struct Attempt {
   Outcome outcome = Outcome::Unavailable;
   std::string reason;
   DbHandle db;
-  Cache cache;
   bool readOnly = false;
   std::string journalMode;
 };
 
 Outcome Classify(int code) {
   const int primary = code & 0xff;
-  return (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) ? Outcome::Corrupt : Outcome::Unavailable;
+  if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return Outcome::Corrupt;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return Outcome::Busy;
+  return Outcome::Unavailable;
 }
 
 std::string Describe(sqlite3* db, int code) {
@@ -163,35 +176,36 @@ std::string_view ColumnText(sqlite3_stmt* statement, int column) {
   return text != nullptr ? std::string_view(text, static_cast<std::size_t>(size)) : std::string_view();
 }
 
-// Rows a hand edit or a future version left in a shape this one cannot read are skipped,
-// not fatal: the rest of the settings are still good.
-int LoadRows(sqlite3* db, Cache& cache, std::vector<std::string>& skipped) {
+// A row as stored, or nothing for a row a hand edit or a future version left in a shape this
+// one cannot read: such a row reads as missing, not as a fault, and setting the key again
+// replaces it.
+std::optional<Value> DecodeRow(sqlite3_stmt* statement, int typeColumn, int valueColumn) {
+  const int type = sqlite3_column_int(statement, typeColumn);
+  const int storage = sqlite3_column_type(statement, valueColumn);
+  if (type == kTypeInt && storage == SQLITE_INTEGER) {
+    const sqlite3_int64 value = sqlite3_column_int64(statement, valueColumn);
+    if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
+      return Value(static_cast<int>(value));
+    }
+  } else if (type == kTypeFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+    return Value(static_cast<float>(sqlite3_column_double(statement, valueColumn)));
+  } else if (type == kTypeFloat && storage == SQLITE_NULL) {
+    // SQLite stores a bound NaN as NULL.
+    return Value(std::numeric_limits<float>::quiet_NaN());
+  } else if (type == kTypeString && storage == SQLITE_TEXT) {
+    return Value(std::string(ColumnText(statement, valueColumn)));
+  }
+  return std::nullopt;
+}
+
+// Names the rows that cannot be read, so that opening can say so once.
+int FindUnreadableRows(sqlite3* db, std::vector<std::string>& skipped) {
   sqlite3_stmt* raw = nullptr;
   int code = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &raw, nullptr);
   Statement statement(raw);
   if (code != SQLITE_OK) return code;
   while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
-    std::string key(ColumnText(raw, 0));
-    const int type = sqlite3_column_int(raw, 1);
-    const int storage = sqlite3_column_type(raw, 2);
-    if (type == kTypeInt && storage == SQLITE_INTEGER) {
-      const sqlite3_int64 value = sqlite3_column_int64(raw, 2);
-      if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
-        cache.emplace(std::move(key), static_cast<int>(value));
-        continue;
-      }
-    } else if (type == kTypeFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-      cache.emplace(std::move(key), static_cast<float>(sqlite3_column_double(raw, 2)));
-      continue;
-    } else if (type == kTypeFloat && storage == SQLITE_NULL) {
-      // SQLite stores a bound NaN as NULL.
-      cache.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
-      continue;
-    } else if (type == kTypeString && storage == SQLITE_TEXT) {
-      cache.emplace(std::move(key), std::string(ColumnText(raw, 2)));
-      continue;
-    }
-    skipped.push_back(std::move(key));
+    if (!DecodeRow(raw, 1, 2)) skipped.emplace_back(ColumnText(raw, 0));
   }
   return code == SQLITE_DONE ? SQLITE_OK : code;
 }
@@ -204,7 +218,7 @@ Attempt TryOpen(const std::string& target, int flags, std::vector<std::string>& 
   DbHandle db(raw);
   if (openCode != SQLITE_OK) return FailedWith(raw, openCode);
   sqlite3_extended_result_codes(raw, 1);
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  sqlite3_busy_timeout(raw, kOpenBusyTimeoutMs);
 
   // Until the store proves good, closing must not checkpoint: that would write the WAL into
   // a damaged file and delete the WAL, destroying what a rescue should keep.
@@ -241,9 +255,10 @@ Attempt TryOpen(const std::string& target, int flags, std::vector<std::string>& 
     }
   }
 
-  if (int code = LoadRows(raw, attempt.cache, skipped); code != SQLITE_OK) return FailedWith(raw, code);
+  if (int code = FindUnreadableRows(raw, skipped); code != SQLITE_OK) return FailedWith(raw, code);
   attempt.readOnly = sqlite3_db_readonly(raw, "main") == 1;
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
   attempt.outcome = Outcome::Ok;
   attempt.db = std::move(db);
   return attempt;
@@ -316,6 +331,62 @@ void StartMemoryOnly(Session& session, const std::string& file, const std::strin
                 "persistent data folder writable.");
 }
 
+std::uintmax_t SizeOr(const std::string& path, std::uintmax_t fallback) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(path, error);
+  return error ? fallback : size;
+}
+
+// A store this program saved is never empty (it is made whole before it gets its name, see
+// CreateFresh), so an empty file is one that lost its contents: a failed copy, a full disk, a
+// tool that truncated it. Its WAL, if it has one with frames, may still hold everything.
+bool IsEmptyStore(const std::string& file) {
+  std::error_code error;
+  if (!fs::is_regular_file(file, error)) return false;
+  return SizeOr(file, 1) == 0 && SizeOr(file + "-wal", 0) == 0;
+}
+
+// Makes a new store under a temporary name and links it into place, so that no copy of the
+// game ever sees a store half made (or empty) under the real name. Another copy that got
+// there first wins; its store is as good as ours. Answers false with the reason.
+bool CreateFresh(const std::string& file, std::string& reason) {
+  static std::atomic<unsigned> counter{0};
+  const std::string temporary =
+      file + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+  {
+    sqlite3* raw = nullptr;
+    const int openCode = sqlite3_open_v2(temporary.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    DbHandle db(raw);
+    int code = openCode;
+    if (code == SQLITE_OK) code = sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_exec(raw, kCreateTable, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) {
+      reason = Describe(raw, code);
+      db.reset();
+      for (const char* suffix : {"", "-wal", "-shm"}) ::unlink((temporary + suffix).c_str());
+      return false;
+    }
+    // Closing the last connection checkpoints the WAL into the file and removes it.
+  }
+  bool placed = ::link(temporary.c_str(), file.c_str()) == 0 || errno == EEXIST;
+  if (!placed && (errno == EPERM || errno == ENOTSUP || errno == EXDEV)) {
+    // A file system without hard links: a rename, which only fails to be exclusive.
+    std::error_code error;
+    placed = fs::exists(file, error) || ::rename(temporary.c_str(), file.c_str()) == 0;
+  }
+  if (!placed) reason = std::strerror(errno);
+  for (const char* suffix : {"", "-wal", "-shm"}) ::unlink((temporary + suffix).c_str());
+  return placed;
+}
+
+// Why the store could not be written, and what the player can do about it.
+std::string ReadOnlyAdvice(Outcome outcome) {
+  return outcome == Outcome::Busy
+             ? "another program, perhaps a second copy of the game, kept it locked; close that program and start "
+               "the game again"
+             : "fix the permissions of the file and its folder";
+}
+
 void OpenLocked(Session& session, const std::string& directory) {
   Store& store = session.store();
   store.Reset();
@@ -325,7 +396,16 @@ void OpenLocked(Session& session, const std::string& directory) {
   fs::create_directories(directory, folderError);
 
   std::vector<std::string> skipped;
-  Attempt attempt = TryOpen(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, skipped);
+  Attempt attempt;
+  std::string createError;
+  std::error_code existsError;
+  const bool existed = fs::exists(file, existsError) || existsError;
+  if (existed && IsEmptyStore(file)) {
+    attempt = Failed(Outcome::Corrupt, "the file is empty (0 bytes), so its settings are gone");
+  } else {
+    if (!existed) CreateFresh(file, createError);
+    attempt = TryOpen(file, SQLITE_OPEN_READWRITE, skipped);
+  }
   if (attempt.outcome == Outcome::Corrupt) {
     std::string moveError;
     const auto aside = MoveAside(file, moveError);
@@ -338,10 +418,14 @@ void OpenLocked(Session& session, const std::string& directory) {
     session.Error("PlayerPrefs: " + file + " is damaged (" + attempt.reason + "); moved it to " + *aside +
                   " and started with empty preferences. Keep that file to recover the old settings.");
     skipped.clear();
-    attempt = TryOpen(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, skipped);
+    CreateFresh(file, createError);
+    attempt = TryOpen(file, SQLITE_OPEN_READWRITE, skipped);
   }
+  Outcome writableOutcome = Outcome::Ok;
+  std::string writableReason;
   if (attempt.outcome != Outcome::Ok) {
-    const std::string writableReason = folderError ? folderError.message() : attempt.reason;
+    writableOutcome = attempt.outcome;
+    writableReason = folderError ? folderError.message() : !createError.empty() ? createError : attempt.reason;
     // A store we may not write is still worth reading: the player keeps their settings.
     for (bool immutable : {false, true}) {
       skipped.clear();
@@ -353,11 +437,13 @@ void OpenLocked(Session& session, const std::string& directory) {
       return;
     }
     attempt.readOnly = true;
+  } else if (attempt.readOnly) {
+    writableReason = "the file or its folder is not writable";
   }
 
   if (attempt.readOnly) {
-    session.Error("PlayerPrefs: " + file + " can only be read; changes to settings will not be saved. Fix the "
-                  "permissions of the file and its folder.");
+    session.Error("PlayerPrefs: " + file + " can only be read (" + writableReason +
+                  "); changes to settings will not be saved. To save them, " + ReadOnlyAdvice(writableOutcome) + ".");
   } else if (attempt.journalMode != "wal") {
     session.Warning("PlayerPrefs: " + file + " could not use write-ahead logging (journal mode '" +
                     attempt.journalMode + "'); saving is slower but still safe.");
@@ -367,20 +453,16 @@ void OpenLocked(Session& session, const std::string& directory) {
                     "; setting the key again replaces it.");
   }
 
+  store.select = Prepare(attempt.db.get(), "SELECT type, value FROM prefs WHERE key = ?1");
   store.upsert = Prepare(attempt.db.get(), "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
   store.remove = Prepare(attempt.db.get(), "DELETE FROM prefs WHERE key = ?1");
   store.removeAll = Prepare(attempt.db.get(), "DELETE FROM prefs");
-  if (!store.upsert || !store.remove || !store.removeAll) {
+  if (!store.select || !store.upsert || !store.remove || !store.removeAll) {
     const std::string why = sqlite3_errmsg(attempt.db.get());
-    store.upsert.reset();
-    store.remove.reset();
-    store.removeAll.reset();
     StartMemoryOnly(session, file, why);
-    store.cache = std::move(attempt.cache);
     return;
   }
   store.db = std::move(attempt.db);
-  store.cache = std::move(attempt.cache);
   store.file = file;
   store.mode = Mode::Database;
 }
@@ -399,19 +481,22 @@ void BindKey(sqlite3_stmt* statement, std::string_view key) {
   sqlite3_bind_text(statement, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
+void Rewind(sqlite3_stmt* statement) {
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+}
+
 // Runs one prepared write in its own (autocommit) transaction; answers whether it committed.
 // `what` and `key` only name the change in the error message.
 bool Commit(Session& session, sqlite3_stmt* statement, std::string_view what, std::optional<std::string_view> key) {
   Store& store = session.store();
   const int code = sqlite3_step(statement);
   if (code == SQLITE_DONE) {
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
+    Rewind(statement);
     return true;
   }
   const std::string message = sqlite3_errmsg(store.db.get());
-  sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
+  Rewind(statement);
   if (sqlite3_get_autocommit(store.db.get()) == 0) {
     sqlite3_exec(store.db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
   }
@@ -423,41 +508,63 @@ bool Commit(Session& session, sqlite3_stmt* statement, std::string_view what, st
   return false;
 }
 
+// The key's value as it is now, in the database or (without one) in memory.
+std::optional<Value> Read(Session& session, std::string_view key) {
+  Store& store = session.store();
+  if (store.mode != Mode::Database) {
+    const auto found = store.memory.find(key);
+    if (found == store.memory.end()) return std::nullopt;
+    return found->second;
+  }
+  sqlite3_stmt* statement = store.select.get();
+  BindKey(statement, key);
+  const int code = sqlite3_step(statement);
+  std::optional<Value> value;
+  if (code == SQLITE_ROW) value = DecodeRow(statement, 0, 1);
+  const std::string message = code == SQLITE_ROW || code == SQLITE_DONE ? std::string() : sqlite3_errmsg(store.db.get());
+  Rewind(statement);
+  if (!message.empty()) {
+    session.Error("PlayerPrefs: could not read key '" + std::string(key) + "' from " + store.file + " (" + message +
+                  "); answering the default for now.");
+  }
+  return value;
+}
+
 void Set(std::string_view key, Value value) {
   Session session;
   EnsureOpen(session);
   Store& store = session.store();
-  if (store.mode == Mode::Database) {
-    sqlite3_stmt* statement = store.upsert.get();
-    BindKey(statement, key);
-    if (const int* number = std::get_if<int>(&value)) {
-      sqlite3_bind_int(statement, 2, kTypeInt);
-      sqlite3_bind_int(statement, 3, *number);
-    } else if (const float* real = std::get_if<float>(&value)) {
-      sqlite3_bind_int(statement, 2, kTypeFloat);
-      sqlite3_bind_double(statement, 3, static_cast<double>(*real));
+  if (store.mode != Mode::Database) {
+    if (auto found = store.memory.find(key); found != store.memory.end()) {
+      found->second = std::move(value);
     } else {
-      const auto& text = std::get<std::string>(value);
-      sqlite3_bind_int(statement, 2, kTypeString);
-      sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+      store.memory.emplace(std::string(key), std::move(value));
     }
-    if (!Commit(session, statement, "key", key)) return;
+    return;
   }
-  if (auto found = store.cache.find(key); found != store.cache.end()) {
-    found->second = std::move(value);
+  sqlite3_stmt* statement = store.upsert.get();
+  BindKey(statement, key);
+  if (const int* number = std::get_if<int>(&value)) {
+    sqlite3_bind_int(statement, 2, kTypeInt);
+    sqlite3_bind_int(statement, 3, *number);
+  } else if (const float* real = std::get_if<float>(&value)) {
+    sqlite3_bind_int(statement, 2, kTypeFloat);
+    sqlite3_bind_double(statement, 3, static_cast<double>(*real));
   } else {
-    store.cache.emplace(std::string(key), std::move(value));
+    const auto& text = std::get<std::string>(value);
+    sqlite3_bind_int(statement, 2, kTypeString);
+    sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
   }
+  Commit(session, statement, "key", key);
 }
 
 template <typename T>
 T Get(std::string_view key, T defaultValue) {
   Session session;
   EnsureOpen(session);
-  const Cache& cache = session.store().cache;
-  const auto found = cache.find(key);
-  if (found == cache.end()) return defaultValue;
-  if (const T* value = std::get_if<T>(&found->second)) return *value;
+  const std::optional<Value> value = Read(session, key);
+  if (!value) return defaultValue;
+  if (const T* typed = std::get_if<T>(&*value)) return *typed;
   return defaultValue;
 }
 
@@ -478,10 +585,9 @@ bool PlayerPrefs::HasKey(std::string_view key) { return TypeOf(key) != PrefType:
 PlayerPrefs::PrefType PlayerPrefs::TypeOf(std::string_view key) {
   Session session;
   EnsureOpen(session);
-  const Cache& cache = session.store().cache;
-  const auto found = cache.find(key);
-  if (found == cache.end()) return PrefType::None;
-  switch (found->second.index()) {
+  const std::optional<Value> value = Read(session, key);
+  if (!value) return PrefType::None;
+  switch (value->index()) {
     case 0: return PrefType::Int;
     case 1: return PrefType::Float;
     default: return PrefType::String;
@@ -492,21 +598,23 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
   Session session;
   EnsureOpen(session);
   Store& store = session.store();
-  const auto found = store.cache.find(key);
-  if (found == store.cache.end()) return;
-  if (store.mode == Mode::Database) {
-    BindKey(store.remove.get(), key);
-    if (!Commit(session, store.remove.get(), "the deletion of key", key)) return;
+  if (store.mode != Mode::Database) {
+    if (const auto found = store.memory.find(key); found != store.memory.end()) store.memory.erase(found);
+    return;
   }
-  store.cache.erase(found);
+  BindKey(store.remove.get(), key);
+  Commit(session, store.remove.get(), "the deletion of key", key);
 }
 
 void PlayerPrefs::DeleteAll() {
   Session session;
   EnsureOpen(session);
   Store& store = session.store();
-  if (store.mode == Mode::Database && !Commit(session, store.removeAll.get(), "the deletion of all keys", std::nullopt)) return;
-  store.cache.clear();
+  if (store.mode != Mode::Database) {
+    store.memory.clear();
+    return;
+  }
+  Commit(session, store.removeAll.get(), "the deletion of all keys", std::nullopt);
 }
 
 // Every change is committed as it is made; kept because game code calls it after changes.

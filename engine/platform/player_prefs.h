@@ -3,11 +3,14 @@
 //
 // Every Set and Delete is committed to <persistentDataPath>/PlayerPrefs.sqlite before it
 // returns, in its own transaction, so a crash or kill never loses or tears a value; Save()
-// therefore has nothing left to do. Values are cached in memory, loaded when the store opens.
+// therefore has nothing left to do. Every Get reads the store, so a value another copy of the
+// game changed is seen at once.
 //
-// Faults never escape to the game: a corrupt store is moved aside (kept, never deleted) and
-// replaced by an empty one; a write that fails is logged and leaves the previous value in
-// place; with no usable store at all the values live in memory for this run.
+// Faults never escape to the game: a corrupt store, or a store file that is empty (a fresh
+// install has no file at all), is moved aside (kept, never deleted) and replaced by an empty
+// one; a write that fails is logged and leaves the previous value in place; a store another
+// program keeps locked, or that may not be written, is read but not written, with an error
+// that names the reason; with no usable store at all the values live in memory for this run.
 //
 // Threads: meant for the main thread. A mutex still guards the store so a stray call from
 // another thread cannot corrupt it.

@@ -1,12 +1,18 @@
 #pragma once
-// Composite formatting shared by the framework's texts: "{index[,alignment][:format]}" holes
-// filled from positional arguments, "{{" and "}}" for literal braces.
+// Composite formatting shared by the framework's texts, as the classic .NET runtime's
+// String.Format does it with the invariant culture (Mono 6.8 is the reference it is tested
+// against): "{index[,alignment][:format]}" holes filled from positional arguments, "{{" and
+// "}}" for literal braces, also inside a format. A double shows 15 significant digits and a
+// float 7 unless the format asks for more (G16-G99, E15-E99: 17 and 9); R gives those 15 (7)
+// when they read back as the same value, else 17 (9); -0.0 prints "0".
 //
-// Values format as follows: text as is; bool as "True"/"False"; integers in decimal, or with
-// the format D<n> (zero-padded), X<n>/x<n> (hex), N<n> (thousands separators), F<n>, E<n>, P<n>
-// or a digit pattern such as "0.00"; floating point shortest round-trip by default or with the
-// same formats; a type with a `ToString()` member through it; anything else that can be
-// written to an std::ostream through operator<<. A negative alignment pads on the right.
+// Integers and floating point take the standard formats C, D, E, F, G, N, P, R, X with a
+// precision of up to two digits (D and X for integers only, R for floating point only) and
+// custom patterns ("#,##0.00;(#,##0.00);zero", "0.0E+00", "0%"). Ties round half away from
+// zero. NaN and infinities print "NaN", "Infinity", "-Infinity" whatever the format. Text,
+// bool ("True"/"False"), char and objects (through `ToString()`, `AppendTo(out, spec)` or
+// operator<<) ignore the format part. The alignment pads with spaces to a width counted in
+// UTF-16 units; a negative one pads on the right. Enumerations format as their number.
 #include <concepts>
 #include <cstdint>
 #include <memory>
@@ -21,8 +27,8 @@
 
 namespace Velmora {
 
-// Raised for a malformed format text or a hole whose argument was not given. The message
-// names the problem, the position or index, and the whole format text.
+// Raised for a malformed format text, a hole whose argument was not given, or a format letter
+// the value's type does not take. The message names the problem and the format text.
 class FormatError : public std::invalid_argument {
  public:
   using std::invalid_argument::invalid_argument;
@@ -32,10 +38,11 @@ namespace format_detail {
 
 void AppendText(std::string& out, std::string_view text, std::string_view spec);
 void AppendBool(std::string& out, bool value, std::string_view spec);
-void AppendSigned(std::string& out, long long value, std::string_view spec);
+// `bits` is the width of the value's type: X writes a negative value's two's complement in it.
+void AppendSigned(std::string& out, long long value, std::string_view spec, int bits);
 void AppendUnsigned(std::string& out, unsigned long long value, std::string_view spec);
 void AppendFloating(std::string& out, double value, std::string_view spec);
-// Single precision keeps its own shortest digits (0.1f writes "0.1", not its double expansion).
+// A float shows digits of its own precision (0.1f writes "0.1", not its double expansion).
 void AppendSingle(std::string& out, float value, std::string_view spec);
 
 template <class T>
@@ -69,7 +76,8 @@ void AppendFormatted(std::string& out, const T& value, std::string_view spec) {
   } else if constexpr (std::is_same_v<T, char>) {
     format_detail::AppendText(out, std::string_view(&value, 1), spec);
   } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
-    format_detail::AppendSigned(out, static_cast<long long>(value), spec);
+    format_detail::AppendSigned(out, static_cast<long long>(value), spec,
+                                static_cast<int>(sizeof(T) * 8));
   } else if constexpr (std::is_integral_v<T>) {
     format_detail::AppendUnsigned(out, static_cast<unsigned long long>(value), spec);
   } else if constexpr (std::is_same_v<T, float>) {
@@ -77,7 +85,14 @@ void AppendFormatted(std::string& out, const T& value, std::string_view spec) {
   } else if constexpr (std::is_floating_point_v<T>) {
     format_detail::AppendFloating(out, static_cast<double>(value), spec);
   } else if constexpr (std::is_enum_v<T>) {
-    format_detail::AppendSigned(out, static_cast<long long>(value), spec);
+    // Enumerations have no names here: they format as their number.
+    using Underlying = std::underlying_type_t<T>;
+    if constexpr (std::is_signed_v<Underlying>) {
+      format_detail::AppendSigned(out, static_cast<long long>(value), spec,
+                                  static_cast<int>(sizeof(Underlying) * 8));
+    } else {
+      format_detail::AppendUnsigned(out, static_cast<unsigned long long>(value), spec);
+    }
   } else if constexpr (std::is_pointer_v<T> && std::is_convertible_v<T, const char*>) {
     format_detail::AppendText(out, value != nullptr ? std::string_view(value) : std::string_view(),
                               spec);

@@ -1,6 +1,5 @@
 #include "framework/core/config_field_reader.h"
 
-#include "framework/core/log.h"
 
 namespace Velmora::Config {
 namespace {
@@ -31,15 +30,13 @@ const char* JsonTypeName(const nlohmann::json& json) {
 
 void FieldReader::ReportWrongType(const std::string& fieldPath, const nlohmann::json& found,
                                   std::string_view expected) const {
-  Log::ErrorFormat("[ConfigStore] {0}: field '{1}' is {2} but must be {3}; it keeps its default. "
-                   "Fix the value in that file.",
-                   file_, fieldPath, JsonTypeName(found), expected);
+  report_.Error("[ConfigStore] " + file_ + ": field '" + fieldPath + "' is " + JsonTypeName(found) +
+                " but must be " + std::string(expected) + "; it keeps its default. Fix the value in that file.");
 }
 
 void FieldReader::ReportInvalid(const std::string& fieldPath, std::string_view problem) const {
-  Log::ErrorFormat("[ConfigStore] {0}: field '{1}' {2}; it keeps its default. Fix the value in "
-                   "that file.",
-                   file_, fieldPath, problem);
+  report_.Error("[ConfigStore] " + file_ + ": field '" + fieldPath + "' " + std::string(problem) +
+                "; it keeps its default. Fix the value in that file.");
 }
 
 }  // namespace Velmora::Config

@@ -1,9 +1,10 @@
 #pragma once
 // Reads a node's fields by name from its JSON object. A missing field keeps the value it has
-// (the default); a field of the wrong type is logged as an error naming the file and the
-// field path ("releaseBuildFilterSettings.typeFilter", "customCategories[2].category") and
-// also keeps it; in a list, such an element is left out. Nested records and lists of records read through a member
-// `void ReadFields(FieldReader&)` or a free `ReadFields(FieldReader&, T&)` found by ADL.
+// (the default); a field of the wrong type or out of its type's range is reported as an error
+// naming the file and the field path ("releaseBuildFilterSettings.typeFilter",
+// "customCategories[2].category") and also keeps it; in a list, such an element is left out.
+// Nested records and lists of records read through a member `void ReadFields(FieldReader&)`
+// or a free `ReadFields(FieldReader&, T&)` found by ADL.
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "framework/core/config_report.h"
 
 namespace Velmora::Config {
 
@@ -33,8 +36,9 @@ concept FreeFields = requires(T& value, FieldReader& reader) { ReadFields(reader
 class FieldReader {
  public:
   // `file` names the source in messages; `path` is the field path of `object` ("" at the top).
-  FieldReader(const nlohmann::json& object, std::string file, std::string path = {})
-      : object_(object), file_(std::move(file)), path_(std::move(path)) {}
+  // Faults go to `report`, which must outlive the reader.
+  FieldReader(const nlohmann::json& object, std::string file, ConfigReport& report, std::string path = {})
+      : object_(object), file_(std::move(file)), path_(std::move(path)), report_(report) {}
 
   bool Has(std::string_view field) const {
     return object_.is_object() && object_.contains(field);
@@ -88,7 +92,14 @@ class FieldReader {
       value = isUnsigned ? static_cast<T>(asUnsigned) : static_cast<T>(asSigned);
     } else if constexpr (std::is_floating_point_v<T>) {
       if (!json.is_number()) return WrongType(path, json, "a number");
-      value = json.get<T>();
+      const double number = json.get<double>();
+      // A double beyond the field's range would arrive as infinity.
+      if (number > static_cast<double>(std::numeric_limits<T>::max()) ||
+          number < -static_cast<double>(std::numeric_limits<T>::max())) {
+        ReportInvalid(path, "is out of range for a " + std::to_string(sizeof(T) * 8) + "-bit floating-point number");
+        return false;
+      }
+      value = static_cast<T>(number);
     } else if constexpr (std::is_enum_v<T>) {
       std::underlying_type_t<T> raw = static_cast<std::underlying_type_t<T>>(value);
       if (!ReadValue(json, path, raw)) return false;
@@ -112,7 +123,7 @@ class FieldReader {
       value = std::move(items);
     } else if constexpr (field_detail::MemberFields<T> || field_detail::FreeFields<T>) {
       if (!json.is_object()) return WrongType(path, json, "an object");
-      FieldReader nested(json, file_, path);
+      FieldReader nested(json, file_, report_, path);
       if constexpr (field_detail::MemberFields<T>) {
         value.ReadFields(nested);
       } else {
@@ -133,6 +144,7 @@ class FieldReader {
   const nlohmann::json& object_;
   std::string file_;
   std::string path_;
+  ConfigReport& report_;
 };
 
 }  // namespace Velmora::Config

@@ -9,8 +9,10 @@
 #include <stdexcept>
 
 #include "engine/platform/application.h"
+#include "engine/platform/json_reader.h"
 #include "framework/core/config_node_extension.h"
-#include "framework/core/log.h"
+#include "framework/core/config_report.h"
+#include "framework/core/utf8_text.h"
 
 namespace Velmora::Config {
 namespace {
@@ -37,33 +39,38 @@ std::optional<ConfigStore::NodeType> FindType(std::string_view key) {
   return std::nullopt;
 }
 
-// Null after logging why (unreadable, not JSON, not an object).
-std::optional<nlohmann::json> ReadJsonObject(const std::filesystem::path& file,
-                                             std::string_view key) {
+// Null after reporting why (unreadable, not JSON, too deep, not an object). `consequence`
+// says what the fault costs, for the message.
+std::optional<nlohmann::json> ReadJsonObject(const std::filesystem::path& file, const std::string& consequence,
+                                             ConfigReport& report) {
   std::ifstream stream(file, std::ios::binary);
   if (!stream) {
-    Log::ErrorFormat("[ConfigStore] {0} cannot be read; the \"{1}\" node is treated as absent. "
-                     "Check the file's permissions.",
-                     file.string(), key);
+    report.Error("[ConfigStore] " + file.string() + " cannot be read; " + consequence +
+                 ". Check the file's permissions.");
     return std::nullopt;
   }
   std::ostringstream text;
   text << stream.rdbuf();
-  try {
-    nlohmann::json json = nlohmann::json::parse(text.str());
-    if (!json.is_object()) {
-      Log::ErrorFormat("[ConfigStore] {0} holds a JSON {1}, not an object of fields; the \"{2}\" "
-                       "node is treated as absent. Write the node as {{ \"field\": value }}.",
-                       file.string(), json.type_name(), key);
-      return std::nullopt;
-    }
-    return json;
-  } catch (const nlohmann::json::parse_error& error) {
-    Log::ErrorFormat("[ConfigStore] {0} is not valid JSON ({1}); the \"{2}\" node is treated as "
-                     "absent. Fix the file.",
-                     file.string(), error.what(), key);
+  std::string content = text.str();
+  // The JSON reader refuses malformed UTF-8 outright, which would lose the whole node over
+  // one bad byte in a designer's text.
+  if (!Utility::Utf8Text::IsValid(content)) {
+    report.Warning("[ConfigStore] " + file.string() +
+                   " is not valid UTF-8; its malformed bytes read as U+FFFD. Save the file as UTF-8.");
+    content = Utility::Utf8Text::Sanitize(content);
+  }
+  engine::JsonReadResult<nlohmann::json> read = engine::JsonReader::Parse(content);
+  if (!read.ok()) {
+    report.Error("[ConfigStore] " + file.string() + " is not valid JSON (" + read.error + "); " + consequence +
+                 ". Fix the file.");
     return std::nullopt;
   }
+  if (!read.document->is_object()) {
+    report.Error("[ConfigStore] " + file.string() + " holds a JSON " + read.document->type_name() +
+                 ", not an object of fields; " + consequence + ". Write the node as { \"field\": value }.");
+    return std::nullopt;
+  }
+  return std::move(read.document);
 }
 
 std::vector<std::filesystem::path> ExtensionFiles(const std::filesystem::path& root,
@@ -84,8 +91,8 @@ std::vector<std::filesystem::path> ExtensionFiles(const std::filesystem::path& r
 }
 
 // Reads `values` into `node` and brings a versioned node up to date.
-void ApplyValues(ConfigNode& node, const nlohmann::json& values, const std::string& source) {
-  FieldReader reader(values, source);
+void ApplyValues(ConfigNode& node, const nlohmann::json& values, const std::string& source, ConfigReport& report) {
+  FieldReader reader(values, source, report);
   node.ReadFields(reader);
   const int latest = node.LatestVersion();
   if (latest <= 0) return;
@@ -94,42 +101,43 @@ void ApplyValues(ConfigNode& node, const nlohmann::json& values, const std::stri
   if (stored < latest) {
     node.UpgradeVersion(stored);
   } else if (stored > latest) {
-    Log::WarningFormat("[ConfigStore] {0}: version {1} is newer than this build's version {2}; "
-                       "fields this build does not know are ignored.",
-                       source, stored, latest);
+    report.Warning("[ConfigStore] " + source + ": version " + std::to_string(stored) +
+                   " is newer than this build's version " + std::to_string(latest) +
+                   "; fields this build does not know are ignored.");
   }
   node.version = std::max(stored, latest);
 }
 
-std::shared_ptr<ConfigNode> LoadNode(const ConfigStore::NodeType& type,
-                                     const std::filesystem::path& root) {
+std::shared_ptr<ConfigNode> LoadNode(const ConfigStore::NodeType& type, const std::filesystem::path& root,
+                                     ConfigReport& report) {
   std::filesystem::path file = root / (type.key + ".json");
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) {
     file = root / (type.defaultAssetName + ".json");
     if (!std::filesystem::is_regular_file(file, error)) {
       if (!ExtensionFiles(root, type.key).empty()) {
-        Log::WarningFormat("[ConfigStore] Extensions of the \"{0}\" node exist in {1} but the node "
-                           "itself does not; add {0}.json.",
-                           type.key, root.string());
+        report.Warning("[ConfigStore] Extensions of the \"" + type.key + "\" node exist in " + root.string() +
+                       " but the node itself does not; add " + type.key + ".json.");
       }
       return nullptr;
     }
   }
-  std::optional<nlohmann::json> values = ReadJsonObject(file, type.key);
+  std::optional<nlohmann::json> values =
+      ReadJsonObject(file, "the \"" + type.key + "\" node is treated as absent", report);
   if (!values) return nullptr;
   std::string source = file.string();
   for (const auto& extensionFile : ExtensionFiles(root, type.key)) {
-    const std::optional<nlohmann::json> extensionValues = ReadJsonObject(extensionFile, type.key);
+    std::optional<nlohmann::json> extensionValues =
+        ReadJsonObject(extensionFile, "this extension of the \"" + type.key + "\" node is left out", report);
     if (!extensionValues) continue;
     const std::string fileName = extensionFile.filename().string();
     const std::string name =
         fileName.substr(type.key.size() + 5, fileName.size() - type.key.size() - 5 - 5);
-    ConfigNodeExtension(type.key, name, *extensionValues).MergeTo(*values);
+    ConfigNodeExtension(type.key, name, std::move(*extensionValues)).MergeTo(*values);
     source += " + " + extensionFile.filename().string();
   }
   std::shared_ptr<ConfigNode> node = type.create();
-  ApplyValues(*node, *values, source);
+  ApplyValues(*node, *values, source, report);
   return node;
 }
 
@@ -203,11 +211,22 @@ std::shared_ptr<ConfigNode> ConfigStore::Get(std::string_view key) {
   }
   const std::optional<NodeType> type = FindType(key);
   if (!type) return nullptr;
-  // Read without the lock: reading logs, and the logger's own creation reads a node.
-  std::shared_ptr<ConfigNode> node = LoadNode(*type, Root());
-  const std::lock_guard lock(state.mutex);
-  // Another thread may have loaded the same node meanwhile; everyone shares the first.
-  return state.nodes.try_emplace(std::string(key), std::move(node)).first->second;
+  ConfigReport report;
+  std::shared_ptr<ConfigNode> node = LoadNode(*type, Root(), report);
+  std::shared_ptr<ConfigNode> shared;
+  bool first = false;
+  {
+    const std::lock_guard lock(state.mutex);
+    // Another thread may have loaded the same node meanwhile; everyone shares the first, and
+    // only the first load reports its faults.
+    const auto [entry, inserted] = state.nodes.try_emplace(std::string(key), std::move(node));
+    shared = entry->second;
+    first = inserted;
+  }
+  // Only now: logging may create the logger, whose creation reads the "logger" node, and it
+  // must find this one instead of reading (and reporting) the file again.
+  if (first) report.Flush();
+  return shared;
 }
 
 void ConfigStore::Replace(std::string_view key, const nlohmann::json& values) {
@@ -222,16 +241,21 @@ void ConfigStore::Replace(std::string_view key, const nlohmann::json& values) {
   }
   std::shared_ptr<ConfigNode> node = Get(key);
   const std::string source = "replaced values of \"" + std::string(key) + "\"";
+  ConfigReport report;
   if (!node) {
     node = type->create();
-    ApplyValues(*node, values, source);
-    StoreState& state = State();
-    const std::lock_guard lock(state.mutex);
-    state.nodes[std::string(key)] = node;
+    ApplyValues(*node, values, source, report);
+    {
+      StoreState& state = State();
+      const std::lock_guard lock(state.mutex);
+      state.nodes[std::string(key)] = node;
+    }
+    report.Flush();
     return;
   }
   type->resetToDefaults(*node);
-  ApplyValues(*node, values, source);
+  ApplyValues(*node, values, source, report);
+  report.Flush();
   node->OnExternalUpdate.Invoke();
 }
 

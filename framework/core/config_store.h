@@ -5,9 +5,12 @@
 // node type registered for the key. The root is "<packaged files>/config" unless SetRoot
 // moves it; the build copies content/config there.
 //
-// A node without a file reads as absent (null), and so does a file that is not a JSON object
-// (logged as an error naming the file). Nodes are loaded on first use and then shared: every
-// caller gets the same instance until SetRoot or ClearCache.
+// A node without a file reads as absent (null), and so does a file that is not a JSON object:
+// a syntax error, a number beyond the range of a double, objects and lists nested deeper than
+// 64 levels (logged as one error naming the file and the field). An extension file with such a
+// fault is left out. Nodes are loaded on first use and then shared: every caller gets the same
+// instance until SetRoot or ClearCache; a node's faults are logged once, when it is first
+// loaded.
 //
 // Threads: Get may be called from any thread. Replace and the nodes' values belong to the
 // main thread.

@@ -1,35 +1,27 @@
 #include "framework/core/log.h"
 
-#include <atomic>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 #include "engine/core/debug.h"
 #include "framework/core/logger.h"
+#include "framework/core/logger_holder.h"
 
 namespace Velmora {
 namespace {
 
 using FilteredLogger::Logger;
 
-std::atomic<Logger*> gLogger{nullptr};
-std::atomic<std::thread::id> gConstructingThread{};
-std::mutex gCreateMutex;
-
-// The process's logger, made on first use. Null only for calls made on the creating thread
-// while the logger's own constructor runs (a loader that logs); those go to the engine log.
-Logger* Instance() {
-  if (Logger* logger = gLogger.load(std::memory_order_acquire)) return logger;
-  if (gConstructingThread.load() == std::this_thread::get_id()) return nullptr;
-  const std::lock_guard lock(gCreateMutex);
-  if (Logger* logger = gLogger.load(std::memory_order_acquire)) return logger;
-  gConstructingThread.store(std::this_thread::get_id());
+FilteredLogger::LoggerHolder& Holder() {
   // Never destroyed: code that logs from other statics' destructors at exit still finds it.
-  static Logger* const instance = new Logger();
-  gConstructingThread.store(std::thread::id{});
-  gLogger.store(instance, std::memory_order_release);
-  return instance;
+  static FilteredLogger::LoggerHolder* const holder =
+      new FilteredLogger::LoggerHolder([] { return std::make_unique<Logger>(); });
+  return *holder;
 }
+
+// The process's logger, made on first use. Null for calls made on the creating thread while
+// the logger's own constructor runs (a loader that logs), and while it cannot be made; those
+// go to the engine log.
+Logger* Instance() { return Holder().Get(); }
 
 void WriteToEngineLog(FilteredLogger::Severity severity, const std::string& text,
                       const engine::Object* context) {
@@ -68,21 +60,36 @@ void Log::WriteFormat(Severity severity, Caller caller, std::uint32_t priority,
   }
 }
 
-bool Log::CanDisplayLog(Severity severity) { return CanDisplayLog(DefaultPriority, severity); }
+bool Log::CanDisplayLog(Severity severity) { return CanDisplayLog(Caller{}, DefaultPriority, severity); }
 
 bool Log::CanDisplayLog(std::uint32_t priority, Severity severity) {
-  Logger* logger = Instance();
-  return logger == nullptr || logger->CanDisplayLog(priority, severity);
+  return CanDisplayLog(Caller{}, priority, severity);
 }
 
 bool Log::CanDisplayLog(const FilteredLogger::ILoggerOutputConfig& config, Severity severity) {
-  return CanDisplayLog(config, DefaultPriority, severity);
+  return CanDisplayLog(Caller{}, config, DefaultPriority, severity);
 }
 
 bool Log::CanDisplayLog(const FilteredLogger::ILoggerOutputConfig& config, std::uint32_t priority,
                         Severity severity) {
+  return CanDisplayLog(Caller{}, config, priority, severity);
+}
+
+bool Log::CanDisplayLog(Caller caller, Severity severity) { return CanDisplayLog(caller, DefaultPriority, severity); }
+
+bool Log::CanDisplayLog(Caller caller, std::uint32_t priority, Severity severity) {
   Logger* logger = Instance();
-  return logger == nullptr || logger->CanDisplayLog(config, priority, severity);
+  return logger == nullptr || logger->CanDisplayLog(priority, severity, {}, caller);
+}
+
+bool Log::CanDisplayLog(Caller caller, const FilteredLogger::ILoggerOutputConfig& config, Severity severity) {
+  return CanDisplayLog(caller, config, DefaultPriority, severity);
+}
+
+bool Log::CanDisplayLog(Caller caller, const FilteredLogger::ILoggerOutputConfig& config, std::uint32_t priority,
+                        Severity severity) {
+  Logger* logger = Instance();
+  return logger == nullptr || logger->CanDisplayLog(config, priority, severity, {}, caller);
 }
 
 void Log::AddConfig(std::shared_ptr<FilteredLogger::ILoggerOutputConfig> config) {
@@ -102,6 +109,6 @@ void Log::SetAutogenerateCategories(bool value) {
   if (Logger* logger = Instance()) logger->SetAutogenerateCategories(value);
 }
 
-bool Log::IsCreated() { return gLogger.load(std::memory_order_acquire) != nullptr; }
+bool Log::IsCreated() { return Holder().IsCreated(); }
 
 }  // namespace Velmora

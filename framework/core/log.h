@@ -88,11 +88,17 @@ class Log {
   }
 
   // Filter queries against the default configuration or the one registered for `config`
-  // (true when it is not registered). No categories take part.
+  // (true when it is not registered). Category rules apply only to the forms with a Caller
+  // (VLOG_CAN_DISPLAY_LOG passes the calling function) while AutogenerateCategories is on.
   static bool CanDisplayLog(Severity severity);
   static bool CanDisplayLog(std::uint32_t priority, Severity severity);
   static bool CanDisplayLog(const FilteredLogger::ILoggerOutputConfig& config, Severity severity);
   static bool CanDisplayLog(const FilteredLogger::ILoggerOutputConfig& config,
+                            std::uint32_t priority, Severity severity);
+  static bool CanDisplayLog(Caller caller, Severity severity);
+  static bool CanDisplayLog(Caller caller, std::uint32_t priority, Severity severity);
+  static bool CanDisplayLog(Caller caller, const FilteredLogger::ILoggerOutputConfig& config, Severity severity);
+  static bool CanDisplayLog(Caller caller, const FilteredLogger::ILoggerOutputConfig& config,
                             std::uint32_t priority, Severity severity);
 
   // The logger keeps the config alive while it is registered; identity is the object.
@@ -231,7 +237,7 @@ class Log {
 
 }  // namespace Velmora
 
-// Facade forms that derive the entry's categories from the calling function.
+// Facade forms that derive the entry's (or the query's) categories from the calling function.
 #define VLOG_INFO(...) ::Velmora::Log::Info(::Velmora::Caller{__PRETTY_FUNCTION__}, __VA_ARGS__)
 #define VLOG_WARNING(...) \
   ::Velmora::Log::Warning(::Velmora::Caller{__PRETTY_FUNCTION__}, __VA_ARGS__)
@@ -242,3 +248,5 @@ class Log {
   ::Velmora::Log::WarningFormat(::Velmora::Caller{__PRETTY_FUNCTION__}, __VA_ARGS__)
 #define VLOG_ERROR_FORMAT(...) \
   ::Velmora::Log::ErrorFormat(::Velmora::Caller{__PRETTY_FUNCTION__}, __VA_ARGS__)
+#define VLOG_CAN_DISPLAY_LOG(...) \
+  ::Velmora::Log::CanDisplayLog(::Velmora::Caller{__PRETTY_FUNCTION__}, __VA_ARGS__)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/core/debug.h"
 #include "engine/core/type_registry.h"
 #include "framework/core/caller_categories.h"
 #include "framework/core/logger_output_initializer.h"
@@ -90,19 +91,33 @@ Logger::ConfigurationPtr Logger::ProcessConfig(const ConfigPtr& config,
       break;
     }
   }
-  if (!configuration->output) {
-    configuration->output =
-        engine::TypeRegistry<ILoggerOutput>::Global().Create(configuration->outputProviderType);
+  auto& outputs = engine::TypeRegistry<ILoggerOutput>::Global();
+  if (!configuration->output) configuration->output = outputs.Create(configuration->outputProviderType);
+  if (!configuration->output && builtInConfig_ && config != builtInConfig_) {
+    // A misspelt output would silence everything this configuration lets through, the
+    // warning about it included: it writes to the built-in configuration's output instead.
+    const std::string requested = configuration->outputProviderType;
+    const std::string fallback = builtInConfig_->OutputProviderType();
+    for (const auto& existing : list) {
+      if (existing->outputProviderType == fallback && existing->output) {
+        configuration->output = existing->output;
+        break;
+      }
+    }
+    if (!configuration->output) configuration->output = outputs.Create(fallback);
+    if (configuration->output) {
+      configuration->outputProviderType = fallback;
+      // Straight to the engine log: the filters being set up are the ones that would hide it.
+      engine::Debug::LogWarning("[Logger] Output class '" + requested +
+                                "' is not a registered ILoggerOutput, so its configuration writes to '" + fallback +
+                                "' instead. Correct the output's name (outputType in the \"logger\" node) or "
+                                "register the class with engine::TypeRegistration<ILoggerOutput, ...>.");
+    }
   }
   if (!configuration->output) {
-    const std::string& name = configuration->outputProviderType;
-    Log(
-        [&] {
-          return "[Logger] Output class '" + name +
-                 "' is not a registered ILoggerOutput, so its configuration writes nowhere. "
-                 "Register it with engine::TypeRegistration<ILoggerOutput, ...>.";
-        },
-        kDefaultPriority, Severity::Warning);
+    engine::Debug::LogWarning("[Logger] Output class '" + configuration->outputProviderType +
+                              "' is not a registered ILoggerOutput, so its configuration writes nowhere. "
+                              "Register it with engine::TypeRegistration<ILoggerOutput, ...>.");
   }
 
   std::vector<CategoryConfig> sorted = config->Categories();
@@ -208,20 +223,20 @@ bool Logger::Accepts(const OutputConfiguration* configuration, std::uint32_t pri
   return true;
 }
 
-bool Logger::CanDisplayLog(std::uint32_t priority, Severity severity,
-                           std::span<const std::string> categories) const {
+bool Logger::CanDisplayLog(std::uint32_t priority, Severity severity, std::span<const std::string> categories,
+                           Caller caller) const {
   const auto state = Current();
-  EntryCategories entry(Caller{}, categories);
+  EntryCategories entry(caller, categories);
   return Accepts(state->defaultConfiguration.get(), priority, severity, entry,
                  AutogenerateCategories());
 }
 
-bool Logger::CanDisplayLog(const ILoggerOutputConfig& config, std::uint32_t priority,
-                           Severity severity, std::span<const std::string> categories) const {
+bool Logger::CanDisplayLog(const ILoggerOutputConfig& config, std::uint32_t priority, Severity severity,
+                           std::span<const std::string> categories, Caller caller) const {
   const auto state = Current();
   for (const auto& configuration : state->configurations) {
     if (configuration->config.get() == &config) {
-      EntryCategories entry(Caller{}, categories);
+      EntryCategories entry(caller, categories);
       return Accepts(configuration.get(), priority, severity, entry, AutogenerateCategories());
     }
   }

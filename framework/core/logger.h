@@ -51,11 +51,12 @@ class Logger {
   void RemoveConfig(const ConfigPtr& config);
 
   // Filter against the default configuration, or against the one registered for `config`
-  // (true when none is). Categories take part only as given here.
-  bool CanDisplayLog(std::uint32_t priority, Severity severity,
-                     std::span<const std::string> categories = {}) const;
+  // (true when none is). Categories are the ones given, else (while AutogenerateCategories is
+  // on) the caller's.
+  bool CanDisplayLog(std::uint32_t priority, Severity severity, std::span<const std::string> categories = {},
+                     Caller caller = {}) const;
   bool CanDisplayLog(const ILoggerOutputConfig& config, std::uint32_t priority, Severity severity,
-                     std::span<const std::string> categories = {}) const;
+                     std::span<const std::string> categories = {}, Caller caller = {}) const;
 
   void Log(const MessageSource& message, std::uint32_t priority, Severity severity,
            const engine::Object* context = nullptr, Caller caller = {}) const;

@@ -13,7 +13,8 @@ namespace Velmora::FilteredLogger {
 // never edits it, so a thread that is logging keeps a consistent view.
 struct OutputConfiguration {
   std::shared_ptr<ILoggerOutputConfig> config{};
-  // Null when the config's output class is not a registered output.
+  // The config's output, or the built-in configuration's when the config names a class that
+  // is not a registered output; null only when neither is registered.
   std::shared_ptr<ILoggerOutput> output{};
   // Most "." segments first, each category once.
   std::vector<CategoryConfig> sortedCategories{};

@@ -134,12 +134,16 @@ std::vector<std::string> ServiceRegistry::InitializationOrder() const {
 
 void ServiceRegistry::Initialize() {
   if (state_ == State::Initializing || state_ == State::Initialized) {
-    Log::Warning("[Core] Initialize was called again while the services are already started; "
+    VLOG_WARNING("[Core] Initialize was called again while the services are already started; "
                  "ignored. Call Deinitialize first to restart them.");
     return;
   }
   order_ = ComputeOrder();
-  for (Registration* service : order_) service->state = ServiceState::NotStarted;
+  // After a failed start the services that did start are still running: a retry starts only
+  // the others, so nothing is initialised twice without a Deinitialize between.
+  for (Registration* service : order_) {
+    if (service->state != ServiceState::Initialized) service->state = ServiceState::NotStarted;
+  }
   next_ = 0;
   waiting_ = false;
   state_ = State::Initializing;
@@ -155,7 +159,9 @@ void ServiceRegistry::Advance() {
       Finish();
       break;
     }
-    Start(*order_[next_++]);
+    Registration& service = *order_[next_++];
+    if (service.state == ServiceState::Initialized) continue;
+    Start(service);
   }
   advancing_ = false;
 }
@@ -214,14 +220,14 @@ void ServiceRegistry::Complete(Registration& service, bool success, const std::s
   service.state = success ? ServiceState::Initialized : ServiceState::Failed;
   if (success) return;
   if (service.failCoreOnFailure) {
-    Log::ErrorFormat("[Core] Service '{0}' failed to initialize ({1}); it is marked to fail the "
+    VLOG_ERROR_FORMAT("[Core] Service '{0}' failed to initialize ({1}); it is marked to fail the "
                      "framework's initialization, so no further services start.",
                      service.name, reason);
     state_ = State::Failed;
     InitializationFailed.Invoke();
     return;
   }
-  Log::ErrorFormat("[Core] Service '{0}' failed to initialize ({1}); the other services go on "
+  VLOG_ERROR_FORMAT("[Core] Service '{0}' failed to initialize ({1}); the other services go on "
                    "without it.",
                    service.name, reason);
 }
@@ -245,7 +251,7 @@ void ServiceRegistry::Deinitialize() {
     try {
       service.service->Deinitialize();
     } catch (...) {
-      Log::ErrorFormat("[Core] Service '{0}' threw while deinitializing: {1}", service.name,
+      VLOG_ERROR_FORMAT("[Core] Service '{0}' threw while deinitializing: {1}", service.name,
                        CurrentExceptionText());
     }
   }

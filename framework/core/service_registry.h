@@ -77,7 +77,8 @@ class ServiceRegistry {
   }
 
   // Starts the services (throws ServiceOrderError before starting any when the declarations
-  // cannot be satisfied). Ignored while initialising or initialised.
+  // cannot be satisfied). Ignored while initialising or initialised. After a failed start it
+  // retries: services that started then keep running and are not initialised again.
   void Initialize();
   // Stops every started service, last started first; a registry can be initialised again.
   void Deinitialize();

@@ -17,8 +17,10 @@ enum class TextCaseFormat { Raw = 0, UpperCase = 1, LowerCase = 2, SentenceCase 
 
 class TextUtility {
  public:
-  // Without a culture, Culture::CurrentCulture() is used throughout. A value outside the enum
-  // throws std::out_of_range ("Unsupported TextCaseFormat (Parameter 'format')").
+  // Without a culture, Culture::CurrentCulture() is used throughout. Every casing is the
+  // culture's one-to-one mapping of each character, so the text keeps its length ("straße"
+  // upper-cases to "STRAßE"; Turkish and Azerbaijani map i and I to İ and ı). A value outside
+  // the enum throws std::out_of_range ("Unsupported TextCaseFormat (Parameter 'format')").
   static std::string ToCase(std::string_view text, TextCaseFormat format,
                             const std::optional<Culture>& culture = std::nullopt);
 

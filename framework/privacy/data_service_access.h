@@ -1,8 +1,8 @@
 #pragma once
 // What DataServiceConsentStatusData needs of the framework's data service, and where it finds
-// it. The data module connects a finder that answers its registered service (wrapped in this
-// interface) or null while none is registered; until something is connected, the finder
-// answers null and the data-service store reports the data module as missing.
+// it: the data service registered with Core (wrapped in this interface), or null while none is
+// registered, in which case the data-service store reports the data module as missing. A test
+// may connect a finder of its own instead.
 //
 // Main thread only, like the data service.
 #include <functional>
@@ -35,7 +35,7 @@ class DataServiceAccess {
  public:
   using Finder = std::function<IConsentDataService*()>;
 
-  // An empty finder disconnects.
+  // An empty finder goes back to the registered data service.
   static void Connect(Finder finder);
   // The data service, or null when it is not installed or not registered.
   static IConsentDataService* Find();

@@ -20,6 +20,9 @@ class BotContext {
   virtual void Press() = 0;
   virtual void Release() = 0;
   virtual void Tap() = 0;
+  // A tap at a screen point (the pixels of Camera::WorldToScreenPoint and of the pointer), for
+  // rounds where the place of the touch is the move; the press arrives at the next frame.
+  virtual void TapAt(engine::Vector2 screenPoint) = 0;
 };
 
 class IRoundStrategy {

@@ -78,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(o.width, 1);
                        EXPECT_EQ(o.height, 2);
                      }},
+        AcceptedCase{"LanguageNameIsTakenAsGiven", {"--lang", "Korean"},
+                     [](const CommandLineOptions& o) { EXPECT_EQ(o.language, "Korean"); }},
         AcceptedCase{"SeedReachesTheTopOfItsRange", {"--seed", "4294967295"},
                      [](const CommandLineOptions& o) { EXPECT_EQ(o.seed, 4294967295u); }},
         AcceptedCase{"RepeatedOptionKeepsTheLastValue", {"--frames", "3", "--frames=9"},
@@ -148,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "see --help"},
         RejectedCase{"NegativeSeed", {"--seed=-1"},
                      "marudo3d: option '--seed' expects an integer from 0 to 4294967295, got '-1'; see --help"},
+        RejectedCase{"EmptyLanguage", {"--lang="},
+                     "marudo3d: option '--lang' needs a value (a language name); see --help"},
         RejectedCase{"ErrorAfterHelpIsStillReported", {"--help", "--bogus"},
                      "marudo3d: unknown option '--bogus'; see --help"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -161,7 +165,7 @@ TEST(HelpText, DocumentsEveryAcceptedOptionOnItsOwnLine) {
   const std::vector<std::pair<std::string, std::string>> options = {
       {"--help", ""},          {"--headless", ""},     {"--autoplay", ""},      {"--frames", "N"},
       {"--seconds", "S"},      {"--fixed-dt", "S"},    {"--seed", "N"},         {"--data-dir", "DIR"},
-      {"--screenshot", "PATH"}, {"--width", "W"},       {"--height", "H"},
+      {"--screenshot", "PATH"}, {"--width", "W"},       {"--height", "H"},         {"--lang", "NAME"},
   };
   for (const auto& [name, placeholder] : options) {
     int matching = 0;

@@ -12,10 +12,10 @@
 #include <random>
 #include <sstream>
 #include <system_error>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/debug.h"
 #include "engine/platform/application.h"
+#include "engine/platform/json_reader.h"
 
 namespace engine {
 namespace {
@@ -24,11 +24,16 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 constexpr std::string_view kModule = "DeviceSettings: ";
+// Far beyond any real device; what is past them is a typo or garbage, not a device.
+constexpr double kMaxDpi = 10000.0;
+constexpr std::size_t kMaxTextBytes = 256;
+constexpr std::size_t kMaxEntries = 1000;
 
 struct ParseOutcome {
   DeviceSettings settings;
   std::optional<Json> document;  // the parsed object, when the text was one
   bool hadAdvertisingId = false;  // the key was there, usable or not
+  bool advertisingIdUnusable = false;
 };
 
 class Reader {
@@ -50,8 +55,10 @@ class Reader {
   }
 
   bool Dpi(const Json& value, std::string_view key, float& out) const {
-    if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() <= 0.0) {
-      Error(key, "must be a positive number of pixels per inch", std::to_string(static_cast<int>(out)));
+    if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() <= 0.0 ||
+        value.get<double>() > kMaxDpi) {
+      Error(key, "must be a positive number of pixels per inch, at most " + std::to_string(static_cast<int>(kMaxDpi)),
+            std::to_string(static_cast<int>(out)));
       return false;
     }
     out = static_cast<float>(value.get<double>());
@@ -64,6 +71,21 @@ class Reader {
       return false;
     }
     out = static_cast<int>(value.get<std::int64_t>());
+    return true;
+  }
+
+  // A text of at most kMaxTextBytes; `what` describes it for the message.
+  bool Text(const Json& value, std::string_view key, std::string_view what, std::string_view keeping,
+            std::string& out) const {
+    if (!value.is_string()) {
+      Error(key, "must be " + std::string(what), keeping);
+      return false;
+    }
+    if (value.get_ref<const std::string&>().size() > kMaxTextBytes) {
+      Error(key, "is longer than " + std::to_string(kMaxTextBytes) + " bytes", keeping);
+      return false;
+    }
+    out = value.get<std::string>();
     return true;
   }
 
@@ -128,9 +150,19 @@ void ReadPackages(const Reader& reader, const Json& value, DeviceSettings& setti
     reader.Error("installedPackages", "must be a list of package names", "no installed packages");
     return;
   }
+  if (value.size() > kMaxEntries) {
+    reader.Error("installedPackages", "has more than " + std::to_string(kMaxEntries) + " entries",
+                 "the first " + std::to_string(kMaxEntries));
+  }
   for (const Json& entry : value) {
-    if (!entry.is_string() || entry.get<std::string>().empty()) {
-      reader.Error("installedPackages", "holds an entry that is not a package name: " + entry.dump(), "the others");
+    if (settings.installedPackages.size() == kMaxEntries) break;
+    if (!entry.is_string() || entry.get_ref<const std::string&>().empty() ||
+        entry.get_ref<const std::string&>().size() > kMaxTextBytes) {
+      const std::string shown = entry.dump(-1, ' ', false, Json::error_handler_t::replace);
+      reader.Error("installedPackages",
+                   "holds an entry that is not a package name of at most " + std::to_string(kMaxTextBytes) +
+                       " bytes: " + (shown.size() > 64 ? shown.substr(0, 64) + "..." : shown),
+                   "the others");
       continue;
     }
     settings.installedPackages.push_back(entry.get<std::string>());
@@ -162,25 +194,35 @@ void ReadSystemProperties(const Reader& reader, const Json& value, DeviceSetting
     reader.Error("systemProperties", "must be an object of texts by property name", "no system properties");
     return;
   }
+  if (value.size() > kMaxEntries) {
+    reader.Error("systemProperties", "has more than " + std::to_string(kMaxEntries) + " entries",
+                 "the first " + std::to_string(kMaxEntries));
+  }
   for (const auto& [key, member] : value.items()) {
-    if (!member.is_string()) {
-      reader.Error("systemProperties." + key, "must be a text", "no value for it");
+    if (settings.systemProperties.size() == kMaxEntries) break;
+    if (key.empty() || key.size() > kMaxTextBytes) {
+      reader.Error("systemProperties", "holds a property name that is empty or longer than " +
+                                           std::to_string(kMaxTextBytes) + " bytes", "the others");
       continue;
     }
-    settings.systemProperties[key] = member.get<std::string>();
+    std::string text;
+    if (reader.Text(member, "systemProperties." + key, "a text", "no value for it", text)) {
+      settings.systemProperties[key] = std::move(text);
+    }
   }
 }
 
 ParseOutcome ParseDocument(std::string_view text, std::string_view origin) {
   ParseOutcome outcome;
   const Reader reader(origin);
-  Json document = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-  if (document.is_discarded() || !document.is_object()) {
+  JsonReadResult<Json> read = JsonReader::ParseOrdered(text, {.allowComments = true});
+  if (!read.ok() || !read.document->is_object()) {
     Debug::LogError(std::string(kModule) + reader.origin() +
-                    (document.is_discarded() ? " is not valid JSON" : " does not hold a JSON object") +
+                    (!read.ok() ? " is not valid JSON (" + read.error + ")" : std::string(" does not hold a JSON object")) +
                     "; acting as the default device until it is fixed (see engine/platform/device_settings.h)");
     return outcome;
   }
+  Json document = std::move(*read.document);
   DeviceSettings& settings = outcome.settings;
   for (const auto& [key, value] : document.items()) {
     if (key == "locale") {
@@ -191,17 +233,15 @@ ParseOutcome ParseDocument(std::string_view text, std::string_view origin) {
       reader.Bool(value, key, settings.limitAdTracking);
     } else if (key == "advertisingId") {
       outcome.hadAdvertisingId = true;
-      if (value.is_string()) {
-        settings.advertisingId = value.get<std::string>();
-      } else {
-        reader.Error(key, "must be a text", "an identifier made for this run");
-      }
+      outcome.advertisingIdUnusable =
+          !reader.Text(value, key, "a text", "an identifier made for this run", settings.advertisingId);
     } else if (key == "advertisingIdSupported") {
       reader.Bool(value, key, settings.advertisingIdSupported);
     } else if (key == "googleServicesAvailable") {
       reader.Bool(value, key, settings.googleServicesAvailable);
     } else if (key == "isoCountry") {
-      if (value.is_string() && AllOf(value.get<std::string>(), ::isalpha)) {
+      if (value.is_string() && value.get_ref<const std::string&>().size() == 3 &&
+          AllOf(value.get<std::string>(), ::isalpha)) {
         settings.isoCountry = Upper(value.get<std::string>());
       } else {
         reader.Error(key, "must be an ISO 3166-1 alpha-3 code such as \"BRA\"", "the locale's country");
@@ -263,11 +303,85 @@ bool WriteAtomically(const fs::path& path, const std::string& text) {
   return true;
 }
 
+// Where the document's top-level "{" is, skipping a byte order mark, white space and
+// comments; npos when the text does not start with an object.
+std::size_t SkipSpaceAndComments(std::string_view text, std::size_t at) {
+  while (at < text.size()) {
+    const char c = text[at];
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      ++at;
+    } else if (text.substr(at, 2) == "//") {
+      const std::size_t end = text.find_first_of("\n\r", at);
+      at = end == std::string_view::npos ? text.size() : end;
+    } else if (text.substr(at, 2) == "/*") {
+      const std::size_t end = text.find("*/", at + 2);
+      if (end == std::string_view::npos) return std::string_view::npos;
+      at = end + 2;
+    } else {
+      return at;
+    }
+  }
+  return at;
+}
+
+}  // namespace
+
+std::optional<std::string> DeviceSettings::WithAdvertisingId(std::string_view text, std::string_view id) {
+  const JsonReadResult<Json> read = JsonReader::ParseOrdered(text, {.allowComments = true});
+  if (!read.ok() || !read.document->is_object() || read.document->contains("advertisingId")) return std::nullopt;
+  std::size_t open = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  open = SkipSpaceAndComments(text, open);
+  if (open == std::string_view::npos || open >= text.size() || text[open] != '{') return std::nullopt;
+  const std::size_t afterOpen = open + 1;
+  const std::size_t next = SkipSpaceAndComments(text, afterOpen);
+  if (next == std::string_view::npos || next >= text.size()) return std::nullopt;
+  const bool empty = text[next] == '}';
+
+  // Laid out like the members that follow: on its own line with their indentation when they
+  // start on a new line, else inline.
+  std::size_t runEnd = afterOpen;
+  while (runEnd < text.size() && (text[runEnd] == ' ' || text[runEnd] == '\t' || text[runEnd] == '\n' ||
+                                  text[runEnd] == '\r')) {
+    ++runEnd;
+  }
+  const std::string_view run = text.substr(afterOpen, runEnd - afterOpen);
+  const std::size_t lastBreak = run.find_last_of("\n\r");
+  std::string lead;
+  if (lastBreak != std::string_view::npos) {
+    const std::string_view lineBreak = run.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+    lead = std::string(lineBreak) + std::string(empty ? std::string_view("  ") : run.substr(lastBreak + 1));
+  }
+  const std::string member = "\"advertisingId\": " + Json(std::string(id)).dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string edited;
+  edited.reserve(text.size() + member.size() + lead.size() + 2);
+  edited.append(text.substr(0, afterOpen));
+  edited += lead;
+  edited += member;
+  if (!empty) edited += run.empty() ? ", " : ",";
+  edited.append(text.substr(afterOpen));
+
+  // Only an edit that reads back as the same document plus the identifier is written.
+  const JsonReadResult<Json> check = JsonReader::ParseOrdered(edited, {.allowComments = true});
+  if (!check.ok() || !check.document->is_object() || check.document->size() != read.document->size() + 1 ||
+      check.document->value("advertisingId", std::string()) != id) {
+    return std::nullopt;
+  }
+  return edited;
+}
+
+namespace {
+
 DeviceSettings LoadFile(const fs::path& path) {
   std::error_code error;
-  const bool exists = fs::exists(path, error);
+  const fs::file_status status = fs::status(path, error);
+  const bool exists = fs::exists(status);
   ParseOutcome outcome;
-  if (exists) {
+  std::string original;
+  if (exists && !fs::is_regular_file(status)) {
+    Debug::LogError(std::string(kModule) + path.string() +
+                    (fs::is_directory(status) ? " is a directory, not a file" : " is not a regular file") +
+                    "; acting as the default device (remove it, or put a settings file there)");
+  } else if (exists) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -275,7 +389,8 @@ DeviceSettings LoadFile(const fs::path& path) {
       Debug::LogError(std::string(kModule) + path.string() +
                       " cannot be read; acting as the default device (check the file's permissions)");
     } else {
-      outcome = ParseDocument(text.str(), path.string());
+      original = text.str();
+      outcome = ParseDocument(original, path.string());
     }
   } else {
     outcome.document = Json::object();
@@ -285,14 +400,17 @@ DeviceSettings LoadFile(const fs::path& path) {
     outcome.settings.advertisingId = NewUuid();
     // Only a file we understood (or none) is written; a broken one stays as the tester left it.
     if (outcome.document) {
-      (*outcome.document)["advertisingId"] = outcome.settings.advertisingId;
-      if (!WriteAtomically(path, outcome.document->dump(2) + "\n")) {
+      // The tester's comments and layout stay: only the identifier's member is added.
+      const std::optional<std::string> edited =
+          exists ? DeviceSettings::WithAdvertisingId(original, outcome.settings.advertisingId)
+                 : std::optional<std::string>("{\n  \"advertisingId\": \"" + outcome.settings.advertisingId + "\"\n}\n");
+      if (!edited || !WriteAtomically(path, *edited)) {
         Debug::LogWarning(std::string(kModule) + "cannot write " + path.string() +
                           "; the advertising identifier made for this run will change on the next one "
-                          "(make the persistent data folder writable)");
+                          "(make the persistent data folder writable, or add \"advertisingId\" by hand)");
       }
     }
-  } else if (!outcome.document->at("advertisingId").is_string()) {
+  } else if (outcome.advertisingIdUnusable) {
     outcome.settings.advertisingId = NewUuid();  // for this run only; the tester's value stays
   }
   return outcome.settings;

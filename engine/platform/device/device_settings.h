@@ -18,13 +18,17 @@
 //
 // The advertising identifier lives in this file rather than in PlayerPrefs because it belongs
 // to the device, not to the game's saved data: when the file has none, a random UUID is
-// created and written into it (the rest of the file kept), so it stays the same across runs
-// until the tester changes or removes it. A file that does not parse is left untouched.
+// created and written into it as the object's first member, the rest of the file (comments
+// and layout included) kept byte for byte, so it stays the same across runs until the tester
+// changes or removes it. A file that does not parse is left untouched.
 //
-// Faults are the tester's to fix, so they are logged, never thrown: a file that is not JSON,
-// or not an object, logs an error and every value is the default; a key with a wrong value
-// logs an error naming the key and keeps that key's default; an unknown key logs a warning
-// (usually a typo). The file is read once per persistent data folder; Reload reads it again.
+// Faults are the tester's to fix, so they are logged, never thrown: a file that is not JSON
+// (a syntax error, a number beyond a double, nesting deeper than 64 levels), not an object,
+// or not a file at all logs an error naming the fault and every value is the default; a key
+// with a wrong or out-of-range value (dpi above 10000, pixels above 100000, a text longer than
+// 256 bytes, a list of more than 1000 entries: only the first 1000 count) logs an error naming
+// the key and keeps that key's default; an unknown key logs a warning (usually a typo). The
+// file is read once per persistent data folder; Reload reads it again.
 //
 // Threads: any (copies under a lock).
 #include <map>
@@ -65,6 +69,10 @@ struct DeviceSettings {
   // Reads JSON text as the file would be read (origin names it in log lines). The
   // advertising identifier is left empty when the text has none; Current() fills it in.
   static DeviceSettings Parse(std::string_view json, std::string_view origin);
+
+  // The file's text with an "advertisingId" member put first into its object and every other
+  // byte as it was; nothing when the text is not an object, or already has the member.
+  static std::optional<std::string> WithAdvertisingId(std::string_view text, std::string_view id);
 };
 
 }  // namespace engine

@@ -5,8 +5,12 @@
 namespace engine {
 
 struct FileDownloadOptions {
-  // Whole transfer; 0 waits for as long as it takes.
+  // Whole transfer; 0 sets no limit on the whole. The connection and stall limits still
+  // apply (see HttpRequest, which has the same fields and defaults).
   int timeoutMs = 0;
+  int connectTimeoutMs = 30000;
+  int lowSpeedBytesPerSecond = 1;
+  int lowSpeedTimeSeconds = 60;
   HttpHeaderList headers{};
   bool followRedirects = true;
   int maxRedirects = 10;

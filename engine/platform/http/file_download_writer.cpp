@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -50,12 +51,13 @@ FileDownloadWriter::Target FileDownloadWriter::Resolve(std::string_view relative
     result.errorText = "Http: the download path \"" + std::string(relativePath) + "\" names a folder, not a file";
     return result;
   }
-  result.path = std::filesystem::path(baseDirectory) / normal;
+  result.base = std::filesystem::path(baseDirectory);
+  result.path = result.base / normal;
   return result;
 }
 
-FileDownloadWriter::FileDownloadWriter(std::filesystem::path target)
-    : target_(std::move(target)), partPath_(PartPathFor(target_)) {}
+FileDownloadWriter::FileDownloadWriter(std::filesystem::path target, std::filesystem::path base)
+    : target_(std::move(target)), base_(std::move(base)), partPath_(PartPathFor(target_)) {}
 
 FileDownloadWriter::~FileDownloadWriter() {
   if (!committed_) Discard();
@@ -70,11 +72,44 @@ bool FileDownloadWriter::Fail(std::string_view what, const std::filesystem::path
   return false;
 }
 
+bool FileDownloadWriter::Refuse(std::string text) {
+  if (errorText_.empty()) errorText_ = std::move(text);
+  Discard();
+  return false;
+}
+
+bool FileDownloadWriter::StaysInsideBase(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path realBase = fs::canonical(base_, error);
+  if (error) return Fail("could not resolve the base directory", base_, error.value());
+  fs::path existing = folder;
+  while (!fs::exists(existing, error) && existing.has_relative_path() && existing != existing.parent_path()) {
+    existing = existing.parent_path();
+  }
+  const fs::path real = fs::canonical(existing, error);
+  if (error) return Fail("could not resolve the download folder", existing, error.value());
+  const auto [baseEnd, realEnd] = std::mismatch(realBase.begin(), realBase.end(), real.begin(), real.end());
+  if (baseEnd == realBase.end()) return true;
+  return Refuse("Http: the download folder \"" + existing.string() + "\" leads to \"" + real.string() +
+                "\", outside the base directory \"" + realBase.string() +
+                "\" (through a symbolic link); the download was refused. Remove the link or download elsewhere.");
+}
+
 bool FileDownloadWriter::Open() {
   std::error_code error;
-  std::filesystem::create_directories(target_.parent_path(), error);
-  if (error) return Fail("could not create the download folder", target_.parent_path(), error.value());
-  fd_ = ::open(partPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const std::filesystem::path folder = target_.parent_path();
+  if (!base_.empty()) {
+    // The base itself is the caller's; only what lies below it comes from a path we were given.
+    std::filesystem::create_directories(base_, error);
+    if (error) return Fail("could not create the base directory", base_, error.value());
+    // Before creating folders (which would land outside through a link) and again after.
+    if (!StaysInsideBase(folder)) return false;
+  }
+  std::filesystem::create_directories(folder, error);
+  if (error) return Fail("could not create the download folder", folder, error.value());
+  if (!base_.empty() && !StaysInsideBase(folder)) return false;
+  fd_ = ::open(partPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd_ < 0) return Fail("could not create the download file", partPath_, errno);
   created_ = true;
   return true;

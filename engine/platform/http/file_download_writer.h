@@ -3,6 +3,8 @@
 // when the whole body arrived, so readers never see a half-written file and a failed
 // download leaves an existing target as it was. Nothing touches the disk before the first
 // body byte (or the commit of an empty body): a request that fails early creates no folders.
+// With a base directory, the target's folder must really lie inside it: a symbolic link on
+// the way that leads elsewhere is refused before any folder is made or byte is written.
 // Main thread only (it runs inside the HTTP system's dispatch).
 #include <cstddef>
 #include <filesystem>
@@ -17,11 +19,13 @@ class FileDownloadWriter {
   // empty, absolute, climbs out with "..", or names a folder.
   struct Target {
     std::filesystem::path path{};
+    std::filesystem::path base{};
     std::string errorText{};
   };
   static Target Resolve(std::string_view relativePath, std::string_view baseDirectory);
 
-  explicit FileDownloadWriter(std::filesystem::path target);
+  // An empty base checks nothing (the caller vouches for the path).
+  explicit FileDownloadWriter(std::filesystem::path target, std::filesystem::path base = {});
   ~FileDownloadWriter();  // discards whatever was not committed
   FileDownloadWriter(const FileDownloadWriter&) = delete;
   FileDownloadWriter& operator=(const FileDownloadWriter&) = delete;
@@ -42,8 +46,13 @@ class FileDownloadWriter {
  private:
   bool Open();
   bool Fail(std::string_view what, const std::filesystem::path& path, int systemError);
+  bool Refuse(std::string text);
+  // False (after Refuse) when `folder`, or its deepest existing ancestor, resolves outside
+  // the base.
+  bool StaysInsideBase(const std::filesystem::path& folder);
 
   std::filesystem::path target_;
+  std::filesystem::path base_;
   std::filesystem::path partPath_;
   int fd_ = -1;
   bool created_ = false;

@@ -27,8 +27,12 @@ class Http {
   // target, which replaces the target (an existing file is overwritten) only when the whole
   // body arrived with a 2xx status. On any failure (transport, time-out, a status outside 2xx,
   // a write error or a full disk) the part file is deleted and an existing target is left as
-  // it was. Missing folders are created once the body starts. An empty, absolute or ".."
-  // relativePath is refused as InvalidRequest.
+  // it was; of an error page only the first 16 KiB are kept in the response, for the log.
+  // Missing folders are created once the body starts. An empty, absolute or ".."
+  // relativePath is refused as InvalidRequest; a target folder that a symbolic link leads out
+  // of baseDirectory is refused as a Save failure before anything is written. Unless the
+  // options say otherwise, a connection takes at most 30 s and a transfer that moves less
+  // than 1 byte a second for 60 s ends as Timeout, even with no limit on the whole transfer.
   static std::shared_ptr<HttpOperation> Download(std::string url, std::string_view relativePath,
                                                  std::string_view baseDirectory, FileDownloadOptions options = {});
 };

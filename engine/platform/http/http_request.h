@@ -19,8 +19,16 @@ struct HttpRequest {
   // application/x-www-form-urlencoded, as libcurl (and the original engine) do.
   HttpHeaderList headers{};
   std::vector<std::uint8_t> body{};
-  // Whole transfer, connection included; 0 waits for as long as it takes.
+  // Whole transfer, connection included; 0 sets no limit on the whole, but the two limits
+  // below still end a transfer that hangs.
   int timeoutMs = 0;
+  // Longest wait for the connection (name lookup, TCP, TLS); 0 leaves libcurl's 300 s.
+  int connectTimeoutMs = 30000;
+  // Ends the transfer as Timeout once it moved fewer than lowSpeedBytesPerSecond for
+  // lowSpeedTimeSeconds in a row (waiting for the answer counts): a server that accepts and
+  // never answers, or stalls halfway, cannot hold it forever. 0 in either turns this off.
+  int lowSpeedBytesPerSecond = 1;
+  int lowSpeedTimeSeconds = 60;
   bool followRedirects = true;
   // Redirects followed before the request ends as a Transport error (a redirect loop).
   int maxRedirects = 10;

@@ -18,6 +18,9 @@ namespace {
 
 HttpSystem* g_current = nullptr;
 constexpr curl_off_t kMaxBodyReserve = 64 * 1024 * 1024;
+// Of a download's error page only this much is kept, for the log: the page is not the file,
+// and a server may send hundreds of megabytes of it.
+constexpr std::size_t kMaxDownloadErrorBody = 16 * 1024;
 
 void GlobalInitOnce() {
   static std::once_flag once;
@@ -80,6 +83,10 @@ std::string Validate(const HttpRequest& request) {
     if (HasLineBreakOrNul(value)) return "Http: the value of header \"" + name + "\" contains a line break";
   }
   if (request.timeoutMs < 0) return "Http: timeoutMs is negative; use 0 for no time-out";
+  if (request.connectTimeoutMs < 0) return "Http: connectTimeoutMs is negative; use 0 for libcurl's own limit";
+  if (request.lowSpeedBytesPerSecond < 0 || request.lowSpeedTimeSeconds < 0) {
+    return "Http: the low-speed limit is negative; use 0 to turn it off";
+  }
   if (request.maxRedirects < 0) return "Http: maxRedirects is negative";
   return {};
 }
@@ -129,6 +136,8 @@ struct HttpSystem::Transfer {
   curl_off_t downloadTotal = 0;
   curl_off_t downloadNow = 0;
   std::uint64_t bodyBytes = 0;
+  // The transfer was stopped because a download's error page passed kMaxDownloadErrorBody.
+  bool errorBodyCut = false;
 
   ~Transfer() {
     if (headerList != nullptr) curl_slist_free_all(headerList);
@@ -146,15 +155,24 @@ struct HttpSystem::Transfer {
       return self->writer->Write(data, bytes) ? bytes : 0;
     }
     std::vector<std::uint8_t>& body = self->response.body;
+    const bool downloadError = self->writer != nullptr;
     if (body.empty()) {
       // One allocation for a body of announced size, bounded so a lying header costs little.
       curl_off_t announced = -1;
       curl_easy_getinfo(self->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-      if (announced > 0) body.reserve(static_cast<std::size_t>(std::min<curl_off_t>(announced, kMaxBodyReserve)));
+      const curl_off_t bound = downloadError ? static_cast<curl_off_t>(kMaxDownloadErrorBody) : kMaxBodyReserve;
+      if (announced > 0) body.reserve(static_cast<std::size_t>(std::min<curl_off_t>(announced, bound)));
     }
+    const std::size_t kept =
+        downloadError ? std::min(bytes, kMaxDownloadErrorBody - std::min(body.size(), kMaxDownloadErrorBody)) : bytes;
     const std::size_t offset = body.size();
-    body.resize(offset + bytes);
-    std::memcpy(body.data() + offset, data, bytes);
+    body.resize(offset + kept);
+    std::memcpy(body.data() + offset, data, kept);
+    // A final error (4xx, 5xx) is not followed anywhere, so the rest need not arrive at all.
+    if (kept < bytes && self->status >= 400) {
+      self->errorBodyCut = true;
+      return 0;
+    }
     return bytes;
   }
 
@@ -168,6 +186,7 @@ struct HttpSystem::Transfer {
       self->response.headers.clear();
       self->response.body.clear();
       self->bodyBytes = 0;
+      self->errorBodyCut = false;
       return bytes;
     }
     const std::string_view trimmed = TrimSpaces(line);
@@ -237,12 +256,16 @@ std::shared_ptr<HttpOperation> HttpSystem::Download(std::string url, std::string
   request.url = std::move(url);
   request.headers = std::move(options.headers);
   request.timeoutMs = options.timeoutMs;
+  request.connectTimeoutMs = options.connectTimeoutMs;
+  request.lowSpeedBytesPerSecond = options.lowSpeedBytesPerSecond;
+  request.lowSpeedTimeSeconds = options.lowSpeedTimeSeconds;
   request.followRedirects = options.followRedirects;
   request.maxRedirects = options.maxRedirects;
-  return Start(std::move(request), std::move(target.path));
+  return Start(std::move(request), std::move(target.path), std::move(target.base));
 }
 
-std::shared_ptr<HttpOperation> HttpSystem::Start(HttpRequest request, std::filesystem::path downloadPath) {
+std::shared_ptr<HttpOperation> HttpSystem::Start(HttpRequest request, std::filesystem::path downloadPath,
+                                                 std::filesystem::path downloadBase) {
   if (MainThreadDispatcher* dispatcher = MainThreadDispatcher::Current();
       dispatcher != nullptr && !dispatcher->IsMainThread()) {
     // The multi handle is not thread-safe; a request from a worker would corrupt it.
@@ -267,7 +290,9 @@ std::shared_ptr<HttpOperation> HttpSystem::Start(HttpRequest request, std::files
                                  "Http: libcurl could not create a transfer (out of memory?)");
   }
   transfer->operation = HttpOperation::Create(request.url, downloadPath);
-  if (!downloadPath.empty()) transfer->writer = std::make_unique<FileDownloadWriter>(downloadPath);
+  if (!downloadPath.empty()) {
+    transfer->writer = std::make_unique<FileDownloadWriter>(downloadPath, std::move(downloadBase));
+  }
   transfer->request = std::move(request);
 
   Transfer& t = *transfer;
@@ -286,6 +311,11 @@ std::shared_ptr<HttpOperation> HttpSystem::Start(HttpRequest request, std::files
   set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, r.followRedirects ? 1L : 0L));
   set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(r.maxRedirects)));
   set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutMs)));
+  set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeoutMs)));
+  if (r.lowSpeedBytesPerSecond > 0 && r.lowSpeedTimeSeconds > 0) {
+    set(curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(r.lowSpeedBytesPerSecond)));
+    set(curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(r.lowSpeedTimeSeconds)));
+  }
   set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer));
   set(curl_easy_setopt(easy, CURLOPT_PRIVATE, &t));
   set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody));
@@ -356,7 +386,9 @@ void HttpSystem::Abort(HttpOperation& operation) {
 namespace {
 
 HttpResult FinishResult(CURL* easy, CURLcode code, HttpResponse response, const std::string& statusLine,
-                        FileDownloadWriter* writer, const char* errorDetail, int timeoutMs) {
+                        FileDownloadWriter* writer, const char* errorDetail, int timeoutMs, bool errorBodyCut) {
+  // Stopping after the kept part of an error page is how that download ends, not a fault.
+  if (code == CURLE_WRITE_ERROR && errorBodyCut) code = CURLE_OK;
   HttpResult result;
   result.response = std::move(response);
   long status = 0;
@@ -388,8 +420,12 @@ HttpResult FinishResult(CURL* easy, CURLcode code, HttpResponse response, const 
     result.diskFull = writer->diskFull();
   } else if (code == CURLE_OPERATION_TIMEDOUT) {
     result.error = HttpErrorKind::Timeout;
-    result.errorText =
-        "Timed out after " + std::to_string(timeoutMs) + " ms (" + CurlErrorText(code, errorDetail) + ")";
+    // libcurl's detail says which limit ended it (the whole, the connection or the stall).
+    const std::string detail = CurlErrorText(code, errorDetail);
+    const bool wholeTransfer = timeoutMs > 0 && detail.find("too slow") == std::string::npos &&
+                               detail.find("Connection timed out") == std::string::npos;
+    result.errorText = wholeTransfer ? "Timed out after " + std::to_string(timeoutMs) + " ms (" + detail + ")"
+                                     : "Timed out (" + detail + ")";
   } else {
     result.error = HttpErrorKind::Transport;
     result.errorText = CurlErrorText(code, errorDetail);
@@ -421,7 +457,8 @@ void HttpSystem::OnDispatch() {
     transfers_.erase(it);
     curl_multi_remove_handle(multi, easy);
     HttpResult result = FinishResult(easy, code, std::move(transfer->response), transfer->statusLine,
-                                     transfer->writer.get(), transfer->errorBuffer, transfer->request.timeoutMs);
+                                     transfer->writer.get(), transfer->errorBuffer, transfer->request.timeoutMs,
+                                     transfer->errorBodyCut);
     transfer->operation->downloadedBytes_ = transfer->bodyBytes;
     finished.emplace_back(transfer->operation, std::move(result));
   }

@@ -47,7 +47,8 @@ class HttpSystem final : public IEngineSystem {
   friend class HttpOperation;
   struct Transfer;
 
-  std::shared_ptr<HttpOperation> Start(HttpRequest request, std::filesystem::path downloadPath);
+  std::shared_ptr<HttpOperation> Start(HttpRequest request, std::filesystem::path downloadPath,
+                                       std::filesystem::path downloadBase = {});
   void Abort(HttpOperation& operation);
 
   void* multi_ = nullptr;                                           // CURLM*, kept out of this header

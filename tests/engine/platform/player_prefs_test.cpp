@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -245,6 +247,8 @@ void TruncatedDatabase(const std::string& file) {
   fs::resize_file(file, fs::file_size(file) / 2);
 }
 
+void EmptyFile(const std::string& file) { WriteAll(file, ""); }
+
 class PlayerPrefsDamageTest : public PlayerPrefsTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(PlayerPrefsDamageTest, ADamagedStoreIsMovedAsideAndReplacedByAnEmptyOne) {
@@ -272,8 +276,85 @@ TEST_P(PlayerPrefsDamageTest, ADamagedStoreIsMovedAsideAndReplacedByAnEmptyOne) 
 
 INSTANTIATE_TEST_SUITE_P(Damages, PlayerPrefsDamageTest,
                          ::testing::Values(Damage{"GarbageBytes", GarbageBytes}, Damage{"WrongSchema", WrongSchema},
-                                           Damage{"TruncatedDatabase", TruncatedDatabase}),
+                                           Damage{"TruncatedDatabase", TruncatedDatabase},
+                                           Damage{"EmptyFile", EmptyFile}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerPrefsTest, AFreshInstallIsNotAnEmptyStore) {
+  PlayerPrefs::Close();
+  const fs::path fresh = dir / "fresh";
+  testsupport::LogCapture log;
+
+  PlayerPrefs::Open(fresh.string());
+  PlayerPrefs::SetInt("first", 1);
+
+  EXPECT_TRUE(log.entries().empty());
+  EXPECT_GT(fs::file_size(fresh / "PlayerPrefs.sqlite"), 0u);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fresh)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"PlayerPrefs.sqlite", "PlayerPrefs.sqlite-shm", "PlayerPrefs.sqlite-wal"}));
+}
+
+TEST_F(PlayerPrefsTest, WhatAnotherCopyOfTheGameChangedIsReadAtOnce) {
+  PlayerPrefs::SetInt("score", 1);
+  PlayerPrefs::SetString("name", "mine");
+  RawDatabase other(file);
+
+  other.Exec("INSERT OR REPLACE INTO prefs VALUES('score', 1, 42)");
+  other.Exec("INSERT OR REPLACE INTO prefs VALUES('fresh', 3, 'theirs')");
+  other.Exec("DELETE FROM prefs WHERE key = 'name'");
+
+  EXPECT_EQ(PlayerPrefs::GetInt("score"), 42);
+  EXPECT_EQ(PlayerPrefs::GetString("fresh"), "theirs");
+  EXPECT_EQ(PlayerPrefs::TypeOf("fresh"), PrefType::String);
+  EXPECT_FALSE(PlayerPrefs::HasKey("name"));
+}
+
+// Copies of the game started together on one data folder, as forked processes (the store is
+// one per process). Each one must get a writable store and keep what it wrote.
+TEST_F(PlayerPrefsTest, CopiesStartedTogetherOnOneFolderAllGetAWritableStore) {
+  PlayerPrefs::Close();
+  constexpr int kCopies = 4;
+  constexpr int kRounds = 10;
+  for (int round = 0; round < kRounds; ++round) {
+    const fs::path folder = dir / ("round" + std::to_string(round));
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int copy = 0; copy < kCopies; ++copy) {
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        ::close(go[1]);
+        char start = 0;
+        if (::read(go[0], &start, 1) < 0) ::_exit(3);
+        bool faulted = false;
+        const int sink = Debug::AddSink([&](const LogEntry& entry) { faulted = faulted || entry.type != LogType::Log; });
+        PlayerPrefs::Open(folder.string());
+        PlayerPrefs::SetInt("copy" + std::to_string(copy), copy + 1);
+        const bool kept = PlayerPrefs::GetInt("copy" + std::to_string(copy)) == copy + 1;
+        PlayerPrefs::Close();
+        Debug::RemoveSink(sink);
+        ::_exit(faulted ? 1 : kept ? 0 : 2);
+      }
+      children.push_back(child);
+    }
+    ::close(go[0]);
+    ::close(go[1]);  // every copy starts at once
+    for (const pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << "round " << round << ": a copy exited with " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1)
+          << " (1: it logged a warning or an error, 2: its value was lost)";
+    }
+    PlayerPrefs::Open(folder.string());
+    for (int copy = 0; copy < kCopies; ++copy) EXPECT_EQ(PlayerPrefs::GetInt("copy" + std::to_string(copy)), copy + 1);
+    PlayerPrefs::Close();
+  }
+  PlayerPrefs::Open(dir.path().string());
+}
 
 TEST_F(PlayerPrefsTest, ARescueNeverOverwritesAnEarlierOneAndTakesTheLogAlong) {
   PlayerPrefs::Close();

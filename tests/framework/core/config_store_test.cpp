@@ -5,11 +5,13 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "engine/core/debug.h"
 #include "framework/core/log.h"
 #include "tests/support/log_capture.h"
 
@@ -233,6 +235,111 @@ TEST_F(ConfigStoreTest, ReplacingAnAbsentNodeCreatesIt) {
   const auto node = ConfigStore::Get<AudioNode>();
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->device, "bt");
+}
+
+TEST_F(ConfigStoreTest, MalformedUtf8ReadsAsReplacementCharactersAndKeepsTheNode) {
+  const std::string file = Write("test.audio.json", "{\"device\": \"hd\xC0mi\", \"volume\": 0.25}");
+  testsupport::LogCapture log;
+
+  const auto node = ConfigStore::Get<AudioNode>();
+
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->device, "hd\uFFFDmi");
+  EXPECT_FLOAT_EQ(node->volume, 0.25f);
+  EXPECT_EQ(log.Messages(engine::LogType::Warning),
+            (std::vector<std::string>{"[ConfigStore] " + file +
+                                      " is not valid UTF-8; its malformed bytes read as U+FFFD. Save the file as UTF-8."}));
+}
+
+// A fault in a node's JSON, in the node's own file or in one of its extensions.
+struct JsonFaultRow {
+  const char* name;
+  std::string nodeText;
+  std::string extensionText;  // empty: no extension file
+  bool nodeLoads;             // false: the node is absent; true: it loads without the extension
+  std::string fault;          // a part of the one error
+};
+
+std::string DeepLists(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+class ConfigStoreJsonFaultTest : public ConfigStoreTest, public ::testing::WithParamInterface<JsonFaultRow> {};
+
+TEST_P(ConfigStoreJsonFaultTest, LeavesTheNodeOrTheExtensionOutWithOneErrorNamingFileAndField) {
+  const JsonFaultRow& row = GetParam();
+  const std::string nodeFile = Write("test.audio.json", row.nodeText);
+  const std::string extensionFile =
+      row.extensionText.empty() ? std::string() : Write("test.audio.ext.fault.json", row.extensionText);
+  testsupport::LogCapture log;
+
+  std::shared_ptr<AudioNode> node;
+  ASSERT_NO_THROW(node = ConfigStore::Get<AudioNode>());
+
+  const auto errors = log.Messages(engine::LogType::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  const std::string& faulty = row.extensionText.empty() ? nodeFile : extensionFile;
+  EXPECT_EQ(errors[0].rfind("[ConfigStore] " + faulty + " is not valid JSON (", 0), 0u) << errors[0];
+  EXPECT_NE(errors[0].find(row.fault), std::string::npos) << errors[0];
+  if (row.nodeLoads) {
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->device, "base");
+    EXPECT_NE(errors[0].find("this extension of the \"test.audio\" node is left out"), std::string::npos);
+  } else {
+    EXPECT_EQ(node, nullptr);
+    EXPECT_NE(errors[0].find("the \"test.audio\" node is treated as absent"), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ConfigStoreJsonFaultTest,
+    ::testing::Values(
+        JsonFaultRow{"NumberBeyondADoubleInAField", R"({"device": "base", "volume": 1e400})", "", false,
+                     "number 1e400 is outside the range of a double, at 'volume'"},
+        JsonFaultRow{"NumberBeyondADoubleInARecord", R"({"device": "base", "mixer": {"depth": -1e999}})", "", false,
+                     "at 'mixer.depth'"},
+        JsonFaultRow{"NumberBeyondADoubleInAList", R"({"device": "base", "banks": ["a", 2e308]})", "", false,
+                     "at 'banks[1]'"},
+        JsonFaultRow{"NumberBeyondADoubleInAnExtension", R"({"device": "base"})", R"({"device": 1e400})", true,
+                     "at 'device'"},
+        JsonFaultRow{"NodeNestedAHundredThousandDeep",
+                     R"({"device": "base", "extra": )" + DeepLists(100000) + "}", "", false,
+                     "nested deeper than 64 levels"},
+        JsonFaultRow{"ExtensionNestedAHundredThousandDeep", R"({"device": "base", "extra": {}})",
+                     R"({"extra": )" + DeepLists(100000) + "}", true, "nested deeper than 64 levels"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConfigStoreTest, AFloatFieldBeyondItsRangeKeepsItsDefault) {
+  const std::string file = Write("test.audio.json", R"({"volume": 1e300, "device": "usb"})");
+  testsupport::LogCapture log;
+
+  const auto node = ConfigStore::Get<AudioNode>();
+
+  ASSERT_NE(node, nullptr);
+  EXPECT_FLOAT_EQ(node->volume, 0.5f);
+  EXPECT_EQ(node->device, "usb");
+  EXPECT_EQ(log.Messages(engine::LogType::Error),
+            std::vector<std::string>{"[ConfigStore] " + file +
+                                     ": field 'volume' is out of range for a 32-bit floating-point number; it keeps "
+                                     "its default. Fix the value in that file."});
+}
+
+// Logging a node's fault may create the logger, whose creation reads the "logger" node: this
+// sink stands in for that creation by reading the faulty node while its error is logged.
+TEST_F(ConfigStoreTest, ANodesFaultIsLoggedOnceEvenWhenLoggingItReadsTheNodeAgain) {
+  Write("test.audio.json", R"({"channels": "six", "device": "hdmi"})");
+  testsupport::LogCapture log;
+  std::shared_ptr<AudioNode> readWhileLogging;
+  int reads = 0;
+  const int sink = engine::Debug::AddSink([&](const engine::LogEntry& entry) {
+    if (entry.type != engine::LogType::Error || reads++ > 0) return;
+    readWhileLogging = ConfigStore::Get<AudioNode>();
+  });
+
+  const auto node = ConfigStore::Get<AudioNode>();
+  engine::Debug::RemoveSink(sink);
+
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(readWhileLogging, node);
+  EXPECT_EQ(log.Messages(engine::LogType::Error).size(), 1u);
 }
 
 }  // namespace

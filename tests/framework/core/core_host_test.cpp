@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
+#include "engine/platform/application.h"
+#include "framework/core/platform_application.h"
 #include "framework/core/thread_utility.h"
 
 namespace {
@@ -23,6 +26,28 @@ TEST(CoreHostTest, CallbacksQueuedFromOtherThreadsRunAtTheNextDispatch) {
   host.OnDispatch();
   EXPECT_EQ(ran, 1);
 
+  ThreadUtility::ResetDispatchStateForTests();
+}
+
+TEST(CoreHostTest, MakingTheHostCachesTheRuntimePathsForOtherThreads) {
+  Velmora::Platform::Application::SetPersistentDataPath("");
+  Velmora::Platform::Application::SetDataPath("");
+  Velmora::Platform::Application::SetIsBatchMode(!engine::Application::isBatchMode());
+
+  Velmora::CoreHost host;
+
+  std::string persistent;
+  std::string data;
+  bool batch = false;
+  std::thread([&] {
+    persistent = Velmora::Platform::Application::PersistentDataPath();
+    data = Velmora::Platform::Application::DataPath();
+    batch = Velmora::Platform::Application::IsBatchMode();
+  }).join();
+  EXPECT_FALSE(persistent.empty());
+  EXPECT_EQ(persistent, engine::Application::persistentDataPath());
+  EXPECT_EQ(data, engine::Application::dataPath());
+  EXPECT_EQ(batch, engine::Application::isBatchMode());
   ThreadUtility::ResetDispatchStateForTests();
 }
 

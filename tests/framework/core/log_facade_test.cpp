@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/object.h"
+#include "framework/core/config_store.h"
+#include "framework/core/service_registry.h"
 #include "tests/framework/core/logger_test_support.h"
 
 namespace fwtest::probe {
@@ -14,6 +20,12 @@ namespace fwtest::probe {
 struct Reporter {
   static void Warn() { VLOG_WARNING("categorised warning"); }
   static void WarnFormat(int code) { VLOG_WARNING_FORMAT(7, "categorised {0}", code); }
+  static bool MayWarn(const Velmora::FilteredLogger::ILoggerOutputConfig& config) {
+    return VLOG_CAN_DISPLAY_LOG(config, Velmora::FilteredLogger::Severity::Warning);
+  }
+  static bool MayErr(const Velmora::FilteredLogger::ILoggerOutputConfig& config) {
+    return VLOG_CAN_DISPLAY_LOG(config, 3u, Velmora::FilteredLogger::Severity::Error);
+  }
 };
 
 }  // namespace fwtest::probe
@@ -108,5 +120,75 @@ TEST_F(LogFacadeTest, CanDisplayLogAnswersForTheDefaultAndForAGivenConfig) {
   Log::RemoveConfig(errorsOnly);
   EXPECT_TRUE(Log::CanDisplayLog(*errorsOnly, Severity::Warning));
 }
+
+TEST_F(LogFacadeTest, CanDisplayLogAppliesCategoryRulesToItsCaller) {
+  EXPECT_FALSE(fwtest::probe::Reporter::MayWarn(*config_));
+  EXPECT_TRUE(fwtest::probe::Reporter::MayErr(*config_));
+  EXPECT_TRUE(VLOG_CAN_DISPLAY_LOG(*config_, Severity::Warning));
+  EXPECT_TRUE(Log::CanDisplayLog(*config_, Severity::Warning));
+
+  Log::SetAutogenerateCategories(false);
+  EXPECT_TRUE(fwtest::probe::Reporter::MayWarn(*config_));
+}
+
+// The framework's own modules log with their caller, so a rule on their namespace decides.
+struct ModuleRow {
+  const char* name;
+  const char* rule;  // silences warnings and errors below it
+  void (*provoke)(const std::filesystem::path& root);
+  bool reaches;
+};
+
+void RegistryStartedTwice(const std::filesystem::path&) {
+  Velmora::Initialization::ServiceRegistry registry;
+  registry.Initialize();
+  registry.Initialize();
+}
+
+void ConfigNodeWithAFault(const std::filesystem::path& root) {
+  std::ofstream(root / "logger.json") << R"({"releaseBuildFilterSettings": {"typeFilter": "all"}})";
+  Velmora::Config::ConfigStore::SetRoot(root);
+  (void)Velmora::Config::ConfigStore::Get("logger");
+  Velmora::Config::ConfigStore::UseDefaultRoot();
+}
+
+class LogFacadeModuleTest : public ::testing::TestWithParam<ModuleRow> {
+ protected:
+  void SetUp() override {
+    fwtest::RegisterCaptureOutput();
+    CaptureOutput::Clear();
+    config_ = std::make_shared<fwtest::TestConfig>();
+    config_->categories = {{GetParam().rule, static_cast<int>(Severity::Info), 0}};
+    Log::AddConfig(config_);
+    autogenerate_ = Log::AutogenerateCategories();
+    Log::SetAutogenerateCategories(true);
+    root_ = std::filesystem::temp_directory_path() / ("fwcore_facade_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root_);
+  }
+  void TearDown() override {
+    Log::SetAutogenerateCategories(autogenerate_);
+    Log::RemoveConfig(config_);
+    std::filesystem::remove_all(root_);
+  }
+
+  std::shared_ptr<fwtest::TestConfig> config_;
+  bool autogenerate_ = false;
+  std::filesystem::path root_;
+};
+
+TEST_P(LogFacadeModuleTest, ARuleOnTheModulesNamespaceDecidesOverItsEntries) {
+  GetParam().provoke(root_);
+  EXPECT_EQ(CaptureOutput::Messages().size(), GetParam().reaches ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, LogFacadeModuleTest,
+    ::testing::Values(ModuleRow{"RegistrySilencedByItsNamespace", "Velmora.Initialization", RegistryStartedTwice, false},
+                      ModuleRow{"RegistrySilencedByTheFramework", "Velmora", RegistryStartedTwice, false},
+                      ModuleRow{"RegistryUntouchedByAnotherRule", "Game", RegistryStartedTwice, true},
+                      ModuleRow{"ConfigStoreSilencedByItsNamespace", "Velmora.Config", ConfigNodeWithAFault, false},
+                      ModuleRow{"ConfigStoreUntouchedByAnotherRule", "Velmora.Initialization", ConfigNodeWithAFault,
+                                true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

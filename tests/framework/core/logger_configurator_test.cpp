@@ -16,6 +16,7 @@
 #include "framework/core/logger.h"
 #include "framework/core/logger_configurator_service.h"
 #include "tests/framework/core/logger_test_support.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -146,6 +147,40 @@ TEST_F(LoggerConfiguratorTest, TheServiceExposesTheNodeAndInitializesAtOnce) {
   EXPECT_TRUE(service.IsInitialized());
   EXPECT_EQ(service.LoggerOutputConfig(), ConfigStore::Get<LoggerConfiguratorConfigNode>());
   EXPECT_NE(service.LoggerOutputConfig(), nullptr);
+}
+
+TEST_F(LoggerConfiguratorTest, ANumberBeyondADoubleInTheNodeLeavesTheBuiltInOutputInsteadOfStoppingTheLogger) {
+  WriteLoggerNode(R"({"releaseBuildFilterSettings": {"outputType": "CaptureOutput", "typeFilter": 1e400}})");
+  testsupport::LogCapture log;
+  LoggerConfiguratorOutputLoader* loader = nullptr;
+  std::unique_ptr<Logger> logger;
+
+  ASSERT_NO_THROW(logger = LoggerWithNodeLoader(&loader));
+
+  EXPECT_EQ(loader->node(), nullptr);
+  ASSERT_EQ(logger->OutputConfigurations().size(), 1u);
+  EXPECT_EQ(logger->OutputConfigurations()[0]->config, logger->builtInConfig());
+  const auto errors = log.Messages(engine::LogType::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("logger.json is not valid JSON"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("at 'releaseBuildFilterSettings.typeFilter'"), std::string::npos) << errors[0];
+}
+
+TEST_F(LoggerConfiguratorTest, AMisspeltOutputWritesToTheEngineLogWithOneWarningTheFiltersCannotHide) {
+  WriteLoggerNode(R"({"releaseBuildFilterSettings": {"outputType": "EngineOuptut", "typeFilter": 4}})");
+  testsupport::LogCapture log;
+  LoggerConfiguratorOutputLoader* loader = nullptr;
+  auto logger = LoggerWithNodeLoader(&loader);
+
+  logger->Log("dropped by the type filter", 0, Severity::Warning);
+  logger->Log("framework error", 0, Severity::Error);
+
+  ASSERT_NE(loader->node(), nullptr);
+  const auto warnings = log.Messages(engine::LogType::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("'EngineOuptut' is not a registered ILoggerOutput"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("writes to 'EngineOutput' instead"), std::string::npos) << warnings[0];
+  EXPECT_EQ(log.Messages(engine::LogType::Error), std::vector<std::string>{"framework error"});
 }
 
 }  // namespace

@@ -200,18 +200,28 @@ TEST_F(LoggerTest, DuplicateCategoriesAreWarnedAboutAndTheFirstIsKept) {
                                          {"A", kErrorsOnly, 1}}));
 }
 
-TEST_F(LoggerTest, AnUnknownOutputClassGetsNoOutputAndIsSkipped) {
+TEST_F(LoggerTest, AnUnknownOutputClassFallsBackToTheBuiltInOutputWithOneWarning) {
+  testsupport::LogCapture log;
   auto logger = MakeLogger();
-  auto config = MakeConfig();
+  auto config = MakeConfig({{"Quiet", 0, 0}}, kErrorsOnly);
   config->outputProviderType = "NoSuchOutput";
-  config->disableBuiltInOutput = false;
   logger->AddConfig(config);
 
-  ASSERT_EQ(logger->OutputConfigurations().size(), 2u);
-  EXPECT_EQ(logger->OutputConfigurations().back()->output, nullptr);
-  int built = 0;
-  logger->Log([&] { return std::to_string(++built); }, 0, Severity::Error);
-  EXPECT_EQ(built, 1);  // for the engine output only
+  const auto configurations = logger->OutputConfigurations();
+  ASSERT_EQ(configurations.size(), 1u);
+  EXPECT_NE(configurations[0]->output, nullptr);
+  EXPECT_EQ(configurations[0]->outputProviderType, "EngineOutput");
+  EXPECT_EQ(log.Messages(engine::LogType::Warning).size(), 1u);
+  logger->Log("kept", 0, Severity::Error);
+  logger->Log("filtered", 0, Severity::Error, nullptr, Caller{"void Quiet::M()"});
+  EXPECT_EQ(log.Messages(engine::LogType::Error), std::vector<std::string>{"kept"});
+
+  // A second configuration naming the engine's output shares the fallback's instance.
+  auto engineToo = MakeConfig();
+  engineToo->outputProviderType = "EngineOutput";
+  engineToo->disableBuiltInOutput = false;
+  logger->AddConfig(engineToo);
+  EXPECT_EQ(logger->OutputConfigurations().back()->output, configurations[0]->output);
 }
 
 struct CountingValue {

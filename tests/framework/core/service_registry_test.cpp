@@ -132,6 +132,23 @@ struct ThrowsFatally final : IService {
   void Initialize() override { throw std::runtime_error("no network"); }
   void Deinitialize() override {}
 };
+// Fails the framework's start the first time (a network that is not up yet), starts later.
+struct FailsFirstStart final : IService {
+  static constexpr Velmora::Initialization::ServiceInitializationConfiguration
+      InitializationConfiguration{.FailCoreInitializationOnServiceInitializationFail = true};
+  bool IsInitialized() const override { return initialized; }
+  void Initialize() override {
+    Journal().push_back("init FailsFirstStart");
+    if (attempts++ == 0) throw std::runtime_error("no network yet");
+    initialized = true;
+  }
+  void Deinitialize() override {
+    Journal().push_back("deinit FailsFirstStart");
+    initialized = false;
+  }
+  int attempts = 0;
+  bool initialized = false;
+};
 struct NeedsThrows final : Recorded<NeedsThrows> {
   using RequiredServices = ServiceList<Throws>;
   NeedsThrows() : Recorded("NeedsThrows") {}
@@ -322,6 +339,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "[Core] Service 'fwtest::services::ThrowsFatally' failed to initialize "
                  "(Initialize threw std::runtime_error: no network); it is marked to fail the "
                  "framework's initialization, so no further services start."}));
+
+TEST_F(ServiceRegistryTest, RetryingAFailedStartStartsOnlyTheServicesThatAreNotRunning) {
+  testsupport::LogCapture log;
+  registry.RegisterService<Consent, IConsent>();
+  registry.RegisterService<FailsFirstStart>();
+  registry.RegisterService<Standalone>();
+  registry.Initialize();
+  ASSERT_EQ(registry.state(), State::Failed);
+
+  registry.Initialize();
+  registry.Deinitialize();
+
+  EXPECT_EQ(Journal(), (std::vector<std::string>{
+                           "event WillInitialize", "init Consent", "init FailsFirstStart",
+                           "event InitializationFailed", "event WillInitialize", "init FailsFirstStart",
+                           "init Standalone", "event InitializationSucceeded", "event WillDeinitialize",
+                           "deinit Standalone", "deinit FailsFirstStart", "deinit Consent",
+                           "event Deinitialized"}));
+}
 
 TEST_F(ServiceRegistryTest, ShutDownStopsAndForgetsEveryService) {
   registry.RegisterService<Consent, IConsent>();

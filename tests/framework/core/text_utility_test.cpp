@@ -84,6 +84,49 @@ TEST_F(TextUtilityTest, TitleCaseLowersInTheGivenCultureThenTitlesInTheCurrentOn
   EXPECT_EQ(TextUtility::ToTitleCase("ilk adim", Culture("en-US")), "İlk Adim");
 }
 
+// Casing maps one character to one character, as the culture does it, so a label's text keeps
+// its length whatever the language.
+struct OneToOneRow {
+  const char* name;
+  const char* text;
+  TextCaseFormat format;
+  const char* culture;
+  const char* expected;
+};
+
+int CodePoints(const std::string& text) {
+  int count = 0;
+  for (unsigned char c : text) count += (c & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
+class OneToOneCaseTest : public TextUtilityTest, public ::testing::WithParamInterface<OneToOneRow> {};
+
+TEST_P(OneToOneCaseTest, KeepsTheTextsLength) {
+  const OneToOneRow& row = GetParam();
+  const std::string cased = TextUtility::ToCase(row.text, row.format, Culture(row.culture));
+  EXPECT_EQ(cased, row.expected);
+  EXPECT_EQ(CodePoints(cased), CodePoints(row.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cultures, OneToOneCaseTest,
+    ::testing::Values(
+        OneToOneRow{"SharpSStaysInUpperCase", "straße", TextCaseFormat::UpperCase, "de-DE", "STRAßE"},
+        OneToOneRow{"LigatureStaysInUpperCase", "ﬁnal", TextCaseFormat::UpperCase, "en-US", "ﬁNAL"},
+        OneToOneRow{"ArmenianLigatureStaysInUpperCase", "և", TextCaseFormat::UpperCase, "hy-AM", "և"},
+        OneToOneRow{"TurkishUpperCaseDotsTheI", "istanbul", TextCaseFormat::UpperCase, "tr-TR", "İSTANBUL"},
+        OneToOneRow{"AzerbaijaniUpperCaseDotsTheI", "bir", TextCaseFormat::UpperCase, "az", "BİR"},
+        OneToOneRow{"TurkishLowerCaseDropsTheDot", "IŞIK İP", TextCaseFormat::LowerCase, "tr-TR", "ışık ip"},
+        OneToOneRow{"DottedCapitalIIsOneLetterInEnglish", "İSTANBUL", TextCaseFormat::LowerCase, "en-US", "istanbul"},
+        OneToOneRow{"LithuanianKeepsAccentedIWhole", "ÌÍĨ", TextCaseFormat::LowerCase, "lt-LT", "ìíĩ"},
+        OneToOneRow{"FinalSigmaIsTheSimpleMapping", "ΟΔΟΣ", TextCaseFormat::LowerCase, "el-GR", "οδοσ"},
+        OneToOneRow{"SentenceCaseStartingWithSharpS", "ßtraße. ﬁne", TextCaseFormat::SentenceCase, "de-DE",
+                    "ßtraße. ﬁne"},
+        OneToOneRow{"TitleCaseOfALigatureWord", "ﬁsh and chips", TextCaseFormat::TitleCase, "en-US",
+                    "ﬁsh And Chips"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(CultureTest, NamesAreCanonicalAndBadNamesAreRejected) {
   EXPECT_EQ(Culture("tr_TR").name(), "tr-TR");
   EXPECT_EQ(Culture("tr-TR"), Culture("tr_TR"));

@@ -13,6 +13,8 @@
 #include "engine/core/type_registry.h"
 #include "engine/platform/device/advertising_id_provider.h"
 #include "engine/platform/player_prefs.h"
+#include "framework/core/core.h"
+#include "framework/data/data_service.h"
 #include "framework/privacy/consent_status_controller.h"
 #include "framework/privacy/consent_status_data_utility.h"
 #include "framework/privacy/data_service_access.h"
@@ -334,6 +336,36 @@ TEST_F(StorageTest, WithoutAPlatformSourceTheAdvertisingIdentifierStaysUnknown) 
   }
   sources.Register(PlatformAdvertisingIdentifierStatusData::kTypeName,
                    [] { return std::make_unique<PlatformAdvertisingIdentifierStatusData>(); });
+}
+
+}  // namespace
+}  // namespace consenttest
+
+namespace consenttest {
+namespace {
+
+// The store over the framework's own data service, found through Core as the game starts it.
+TEST_F(StorageTest, TheDataServiceStoreKeepsStatusesInTheRegisteredDataServicesDefaultContainer) {
+  Velmora::Core::RegisterService<Velmora::Data::DataService, Velmora::Data::IDataService>();
+  Velmora::Core::Initialize();
+  for (int frame = 0; frame < 10 && !Velmora::Core::IsInitialized(); ++frame) world.Frame();
+  ASSERT_TRUE(Velmora::Core::IsInitialized());
+
+  {
+    DataServiceConsentStatusData store;
+    EXPECT_TRUE(Completed(store.WaitForInitialization()));
+    store.SetConsentStatus(ConsentType::Analytics, ConsentStatus::Granted);
+    const engine::Task<bool> saved = store.SaveConsentStatuses();
+    ASSERT_TRUE(Completed(saved));
+    EXPECT_TRUE(saved.GetResult());
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt("consent_status_Analytics", -1), 1);
+  DataServiceConsentStatusData again;
+  EXPECT_EQ(again.GetConsentStatus(ConsentType::Analytics), ConsentStatus::Granted);
+  EXPECT_EQ(again.GetConsentStatus(ConsentType::Profiling), ConsentStatus::Unknown);
+  Velmora::Core::ShutDown();
+
+  EXPECT_THROW(DataServiceConsentStatusData{}, std::runtime_error) << "no data service once Core forgot it";
 }
 
 }  // namespace

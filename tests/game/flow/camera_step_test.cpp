@@ -9,9 +9,10 @@
 #include "engine/render/render_settings.h"
 #include "game/flow/camera_plan.h"
 #include "game/flow/scene_plan.h"
-#include "tests/game/flow/flow_fixture.h"
+#include "tests/game/support/game_test_world.h"
+#include "tests/support/test_world.h"
 
-namespace flowtest {
+namespace gametest {
 namespace {
 
 using marudo::CameraPlan;
@@ -36,10 +37,15 @@ class LatePlanMover final : public engine::MonoBehaviour {
   }
 };
 
-class CameraStepTest : public FlowTest {
+class CameraStepTest : public ::testing::Test {
  protected:
-  ScenePlan& Plan(SceneName scene) { return *game->GetScenePlan(scene); }
+  ScenePlan& Plan(SceneName scene) { return *game.game().GetScenePlan(scene); }
   CameraPlan& Camera(SceneName scene, int index) { return *Plan(scene).cameraPlans.at(static_cast<std::size_t>(index)); }
+  int CameraCount(SceneName scene) { return static_cast<int>(Plan(scene).cameraPlans.size()); }
+  testsupport::TestWorld& world() { return game.world(); }
+
+  GameTestWorld game;
+  engine::Camera* camera = game.scene().mainCamera.get();
 };
 
 TEST(ScenePlanTest, NowCameraPlanClampsAnyIndexIntoThePlanList) {
@@ -67,17 +73,21 @@ TEST(ScenePlanTest, NowCameraPlanClampsAnyIndexIntoThePlanList) {
 }
 
 TEST_F(CameraStepTest, TapToStartSnapsTheCameraToThePlanAtTheClampedIndex) {
-  Build();
-  ReachSettled(SceneName::TapToStart);
-  EXPECT_EQ(camera->transform().position(), Camera(SceneName::TapToStart, 1).transform().position());
+  ASSERT_TRUE(game.Settle(SceneName::TapToStart));
+  const int stageCamera = game.stages().GetStagePlan(marudo::StageName::Mugungwha)->cameraIndexToUse;
+  EXPECT_EQ(camera->transform().position(), Camera(SceneName::TapToStart, stageCamera).transform().position());
 
+  // Apart, so that a wrong index cannot land on a camera at the same spot.
+  const int last = CameraCount(SceneName::TapToStart) - 1;
+  ASSERT_GE(last, 1);
+  for (int i = 0; i <= last; ++i) Camera(SceneName::TapToStart, i).transform().SetPosition({i * 10.0f, 5.0f, -10.0f});
   struct Case {
     int index;
     int used;
   };
-  for (const Case c : {Case{9, 1}, Case{-2, 0}}) {
+  for (const Case c : {Case{last + 7, last}, Case{-2, 0}}) {
     Plan(SceneName::TapToStart).nowCameraIndex = c.index;
-    world.Frame();
+    world().Frame();
     const CameraPlan& used = Camera(SceneName::TapToStart, c.used);
     EXPECT_EQ(camera->transform().position(), used.transform().position()) << "index " << c.index;
     EXPECT_NEAR(engine::Quaternion::Angle(camera->transform().rotation(), used.transform().localRotation()), 0.0f, 1e-3f);
@@ -85,17 +95,18 @@ TEST_F(CameraStepTest, TapToStartSnapsTheCameraToThePlanAtTheClampedIndex) {
 }
 
 TEST_F(CameraStepTest, InGameTheCameraBlendsByRateTimesFrameTimeTowardsTheRoundsAim) {
-  Build();
-  ReachSettled(SceneName::TapToStart);
-  Tap(kFreeSpot);
-  ASSERT_TRUE(InScene(SceneName::InGame_Mugungwha));
-  Round()->cameraLead = {0.0f, 3.0f, 7.0f};
+  ASSERT_TRUE(game.Settle(SceneName::TapToStart));
+  game.Tap(GameTestWorld::kFreeSpot);
+  ASSERT_TRUE(game.InScene(SceneName::InGame_Mugungwha));
+  game.Round()->cameraLead = engine::Vector3(0.0f, 3.0f, 7.0f);
+  // The round's first step uses the scene's first camera.
+  ASSERT_EQ(Plan(SceneName::InGame_Mugungwha).nowCameraIndex, 0);
   const CameraPlan& plan = Camera(SceneName::InGame_Mugungwha, 0);
 
   for (int frame = 0; frame < 3; ++frame) {
     const engine::Vector3 from = camera->transform().position();
     const engine::Quaternion fromRotation = camera->transform().rotation();
-    world.Frame();
+    world().Frame();
     const float k = plan.cameraPosSpeed / 60.0f;
     const engine::Vector3 target = plan.transform().position() + engine::Vector3(0.0f, 3.0f, 7.0f);
     ExpectNear(camera->transform().position(), from + (target - from) * k);
@@ -108,88 +119,82 @@ TEST_F(CameraStepTest, InGameTheCameraBlendsByRateTimesFrameTimeTowardsTheRounds
 }
 
 TEST_F(CameraStepTest, InitializeKeepsTheCameraWhereItIsAndResetsItsRotation) {
-  Build();
   camera->transform().SetPosition({4.0f, 5.0f, 6.0f});
   camera->transform().SetRotation(engine::Quaternion::Euler(10.0f, 20.0f, 30.0f));
-  world.Frames(3);
-  ASSERT_TRUE(InScene(SceneName::Initialize));
+  world().Frames(3);
+  ASSERT_TRUE(game.InScene(SceneName::Initialize));
   EXPECT_EQ(camera->transform().position(), engine::Vector3(4.0f, 5.0f, 6.0f));
   EXPECT_NEAR(engine::Quaternion::Angle(camera->transform().rotation(), engine::Quaternion::identity), 0.0f, 1e-3f);
 }
 
 TEST_F(CameraStepTest, ManualControlLeavesTheCameraAlone) {
-  Build();
-  ReachSettled(SceneName::TapToStart);
-  game->isCameraManualControl = true;
+  ASSERT_TRUE(game.Settle(SceneName::TapToStart));
+  game.game().isCameraManualControl = true;
   camera->transform().SetPosition({-50.0f, 0.0f, 0.0f});
-  world.Frames(5);
+  world().Frames(5);
   EXPECT_EQ(camera->transform().position(), engine::Vector3(-50.0f, 0.0f, 0.0f));
 }
 
 TEST_F(CameraStepTest, TheCameraStepFollowsEveryLateUpdateOfTheFrame) {
-  Build();
-  ReachSettled(SceneName::TapToStart);
-  auto& mover = world.scene().CreateObject("LatePlanMover").AddComponent<LatePlanMover>();
-  mover.plan = engine::Ref<CameraPlan>(Camera(SceneName::TapToStart, 1));
+  ASSERT_TRUE(game.Settle(SceneName::TapToStart));
+  auto& mover = world().scene().CreateObject("LatePlanMover").AddComponent<LatePlanMover>();
+  mover.plan = engine::Ref<CameraPlan>(Plan(SceneName::TapToStart).NowCameraPlan());
   for (int i = 0; i < 3; ++i) {
-    world.Frame();
+    world().Frame();
     EXPECT_EQ(camera->transform().position().x, static_cast<float>(engine::Time::frameCount()));
   }
 }
 
 TEST_F(CameraStepTest, ShakeOffsetsByItsRadiusAndEndsAtExactlyZero) {
-  Build();
-  ReachSettled(SceneName::TapToStart);
-  game->CameraShake(0.1f, 0.15f);
-  EXPECT_NEAR(game->cameraShakeOffset.magnitude(), 0.1f, 1e-5f);
+  ASSERT_TRUE(game.Settle(SceneName::TapToStart));
+  game.game().CameraShake(0.1f, 0.15f);
+  EXPECT_NEAR(game.game().cameraShakeOffset.magnitude(), 0.1f, 1e-5f);
   for (int frame = 0; frame < 8; ++frame) {
-    world.Frame();
-    EXPECT_NEAR(game->cameraShakeOffset.magnitude(), 0.1f, 1e-5f) << "frame " << frame;
+    world().Frame();
+    EXPECT_NEAR(game.game().cameraShakeOffset.magnitude(), 0.1f, 1e-5f) << "frame " << frame;
   }
-  world.Seconds(0.2);
-  EXPECT_EQ(game->cameraShakeOffset.x, 0.0f);
-  EXPECT_EQ(game->cameraShakeOffset.y, 0.0f);
-  EXPECT_EQ(game->cameraShakeOffset.z, 0.0f);
-  EXPECT_FALSE(game->nowCameraShakingRoutine.IsRunning());
+  world().Seconds(0.2);
+  EXPECT_EQ(game.game().cameraShakeOffset.x, 0.0f);
+  EXPECT_EQ(game.game().cameraShakeOffset.y, 0.0f);
+  EXPECT_EQ(game.game().cameraShakeOffset.z, 0.0f);
+  EXPECT_FALSE(game.game().nowCameraShakingRoutine.IsRunning());
 }
 
 TEST_F(CameraStepTest, ANewShakeReplacesTheRunningOne) {
-  Build();
-  ReachSettled(SceneName::TapToStart);
-  game->CameraShake(0.5f, 10.0f);
-  world.Frames(3);
-  game->CameraShake(0.03f, 0.1f);
-  world.Frames(2);
-  EXPECT_NEAR(game->cameraShakeOffset.magnitude(), 0.03f, 1e-5f);
-  world.Seconds(0.3);
-  EXPECT_EQ(game->cameraShakeOffset, engine::Vector3::zero) << "the long shake was stopped";
+  ASSERT_TRUE(game.Settle(SceneName::TapToStart));
+  game.game().CameraShake(0.5f, 10.0f);
+  world().Frames(3);
+  game.game().CameraShake(0.03f, 0.1f);
+  world().Frames(2);
+  EXPECT_NEAR(game.game().cameraShakeOffset.magnitude(), 0.03f, 1e-5f);
+  world().Seconds(0.3);
+  EXPECT_EQ(game.game().cameraShakeOffset, engine::Vector3::zero) << "the long shake was stopped";
 }
 
 TEST_F(CameraStepTest, ShadowDistanceEasesByAFixedFifthPerFrameWhateverTheFrameTime) {
-  Build();
-  ReachSettled(SceneName::TapToStart);
-  Camera(SceneName::TapToStart, 1).shadowMaxDist = 50;
+  ASSERT_TRUE(game.Settle(SceneName::TapToStart));
+  Plan(SceneName::TapToStart).NowCameraPlan()->shadowMaxDist = 50;
   engine::RenderSettings::shadowDistance = 0.0f;
-  world.Frame();
+  world().Frame();
   EXPECT_FLOAT_EQ(engine::RenderSettings::shadowDistance, 10.0f);
-  world.clock().SetFrameSeconds(0.25);
-  world.Frame();
+  world().clock().SetFrameSeconds(0.25);
+  world().Frame();
   EXPECT_FLOAT_EQ(engine::RenderSettings::shadowDistance, 18.0f);
 }
 
 TEST_F(CameraStepTest, DynamicFieldOfViewEasesTowardsTheStandardPlusThePlansOffset) {
-  Build();
-  ReachSettled(SceneName::TapToStart);
-  CameraPlan& plan = Camera(SceneName::TapToStart, 1);
+  ASSERT_TRUE(game.Settle(SceneName::TapToStart));
+  game.game().useDynamicFov = false;
+  CameraPlan& plan = *Plan(SceneName::TapToStart).NowCameraPlan();
   plan.fovOffset = 10.0f;
   plan.fovSpeed = 3.0f;
   camera->fieldOfView = 30.0f;
-  world.Frame();
+  world().Frame();
   EXPECT_FLOAT_EQ(camera->fieldOfView, 30.0f) << "off unless asked for";
 
-  game->useDynamicFov = true;
+  game.game().useDynamicFov = true;
   EXPECT_TRUE(plan.UsingDynamicFov());
-  world.Frame();
+  world().Frame();
   EXPECT_NEAR(camera->fieldOfView, 30.0f + (70.0f - 30.0f) * (3.0f / 60.0f), 1e-4f);
 }
 
@@ -206,4 +211,4 @@ TEST(GameManagerFovTest, VerticalFieldOfViewFollowsTheAspectRatio) {
 }
 
 }  // namespace
-}  // namespace flowtest
+}  // namespace gametest

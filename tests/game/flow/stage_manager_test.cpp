@@ -8,21 +8,28 @@
 
 #include "game/flow/stage_manager.h"
 #include "plugins/haptics/mm_vibration_manager.h"
-#include "tests/game/flow/flow_fixture.h"
+#include "tests/game/support/game_test_world.h"
 
-namespace flowtest {
+namespace gametest {
 namespace {
 
 using marudo::StageName;
 
-class StageManagerTest : public FlowTest {
+class StageManagerTest : public ::testing::Test {
  protected:
   // The scene data without the scene flow running.
-  void SetUp() override {
-    Build();
-    game->SetEnabled(false);
-    world.Frame();
+  StageManagerTest() {
+    game.game().SetEnabled(false);
+    world().Frame();
   }
+  testsupport::TestWorld& world() { return game.world(); }
+  ManualPanel_TestRound* PanelOf(StageName stage) const {
+    return stages->GetStagePlan(stage)->nowManualPanelObject->GetComponent<ManualPanel_TestRound>();
+  }
+
+  GameTestWorld game;
+  marudo::StageManager* stages = &game.stages();
+  marudo::UIManager* ui = game.scene().uiManager.get();
 };
 
 TEST_F(StageManagerTest, TheNextStageFollowsTheListAndWrapsAfterTheLast) {
@@ -41,20 +48,20 @@ TEST_F(StageManagerTest, TheNextStageFollowsTheListAndWrapsAfterTheLast) {
     const marudo::StagePlan* next = stages->GetNextStagePlan(c.cleared);
     ASSERT_NE(next, nullptr) << ToString(c.cleared);
     EXPECT_EQ(next->stageName, c.next) << ToString(c.cleared);
-    EXPECT_TRUE(world.log().Contains(engine::LogType::Warning, "Next Stage Predicted : " + std::string(ToString(c.next))));
+    EXPECT_TRUE(world().log().Contains(engine::LogType::Warning, "Next Stage Predicted : " + std::string(ToString(c.next))));
   }
 }
 
 TEST_F(StageManagerTest, WithNoStageListedThereIsNoNextStage) {
   stages->stageNameList.clear();
   EXPECT_EQ(stages->GetNextStagePlan(StageName::Mugungwha), nullptr);
-  EXPECT_FALSE(world.log().Messages(engine::LogType::Error).empty());
+  EXPECT_FALSE(world().log().Messages(engine::LogType::Error).empty());
 }
 
 TEST_F(StageManagerTest, PlansAreFoundByNameOrByTheExactUniqueString) {
-  EXPECT_EQ(stages->GetStagePlan(StageName::Dalgona)->stageUniqueStr, "stage-dalgona");
-  EXPECT_EQ(stages->GetStagePlan(std::string_view("stage-dalgona"))->stageName, StageName::Dalgona);
-  EXPECT_EQ(stages->GetStagePlan(std::string_view("stage-dalgona ")), nullptr);
+  EXPECT_EQ(stages->GetStagePlan(StageName::Dalgona)->stageUniqueStr, "test-Dalgona");
+  EXPECT_EQ(stages->GetStagePlan(std::string_view("test-Dalgona"))->stageName, StageName::Dalgona);
+  EXPECT_EQ(stages->GetStagePlan(std::string_view("test-Dalgona ")), nullptr);
   EXPECT_EQ(stages->GetStagePlan(std::string_view("")), nullptr);
   EXPECT_EQ(stages->GetStagePlan(StageName::KillAndRun), nullptr);
 }
@@ -65,7 +72,9 @@ TEST_F(StageManagerTest, AssemblingAStageReplacesTheLiveCopyAndSetsUpItsRoundPan
   const engine::Ref<TestRound> first(stages->GetRound<TestRound>(StageName::Mugungwha));
   ASSERT_TRUE(first);
   EXPECT_EQ(first->initializeCalls, 1);
-  EXPECT_EQ(stages->GetManualPanel<TestPanel>(StageName::Mugungwha), mugungwhaPanel);
+  EXPECT_EQ(stages->GetManualPanel<ManualPanel_TestRound>(StageName::Mugungwha), PanelOf(StageName::Mugungwha));
+  EXPECT_EQ(PanelOf(StageName::Mugungwha)->initializeCalls, 1);
+  EXPECT_EQ(PanelOf(StageName::Dalgona)->initializeCalls, 0);
 
   ui->progressBarSet->gaugeBar->SetPeroneManual(0.7f);
   ui->panel_boosterRV->GetBoosterRVPlan(marudo::RVTypeName::BoosterRv_HotNeedle)->isActivated = true;
@@ -75,12 +84,12 @@ TEST_F(StageManagerTest, AssemblingAStageReplacesTheLiveCopyAndSetsUpItsRoundPan
   TestRound* second = stages->GetRound<TestRound>(StageName::Dalgona);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->initializeCalls, 1);
-  EXPECT_EQ(dalgonaPanel->initializeCalls, 1);
+  EXPECT_EQ(PanelOf(StageName::Dalgona)->initializeCalls, 1);
   EXPECT_FLOAT_EQ(ui->progressBarSet->gaugeBar->targetPerone, 0.0f);
   EXPECT_EQ(ui->panel_boosterRV->nowBoosterRVPlan->boosterTypeName, marudo::RVTypeName::BoosterRv_HotNeedle);
   EXPECT_FALSE(ui->panel_boosterRV->GetBoosterRVPlan(marudo::RVTypeName::BoosterRv_HotNeedle)->isActivated);
 
-  world.Frame();
+  world().Frame();
   EXPECT_FALSE(first) << "destroyed by the end of the frame";
 
   stages->ConsistStage(StageName::Dalgona);
@@ -92,7 +101,7 @@ TEST_F(StageManagerTest, AStageWithoutAPlanIsRefusedAndNamed) {
   EXPECT_EQ(stages->nowStageName, StageName::GlassBridge);
   EXPECT_EQ(stages->GetRound(StageName::GlassBridge), nullptr);
   bool named = false;
-  for (const std::string& error : world.log().Messages(engine::LogType::Error)) {
+  for (const std::string& error : world().log().Messages(engine::LogType::Error)) {
     named = named || error.find("GlassBridge") != std::string::npos;
   }
   EXPECT_TRUE(named);
@@ -101,7 +110,7 @@ TEST_F(StageManagerTest, AStageWithoutAPlanIsRefusedAndNamed) {
 TEST_F(StageManagerTest, TheClearCelebrationIsEightSuccessPulsesAFractionOfASecondApart) {
   plugins::MMVibrationManager::ClearRecorded();
   stages->VibrationPatternPlay();
-  world.Seconds(2.0);
+  world().Seconds(2.0);
   const auto pulses = plugins::MMVibrationManager::RecordedPulses();
   ASSERT_EQ(pulses.size(), 8u);
   for (std::size_t i = 0; i < pulses.size(); ++i) {
@@ -115,12 +124,12 @@ TEST_F(StageManagerTest, TheClearCelebrationIsEightSuccessPulsesAFractionOfASeco
 TEST_F(StageManagerTest, TheTestStageSwitchIsForcedOffWhenTheManagerIsCreated) {
   marudo::StageManager* other = nullptr;
   {
-    engine::Scene::ConstructionScope construction(world.scene());
-    other = &world.scene().CreateObject("Other").AddComponent<marudo::StageManager>();
+    engine::Scene::ConstructionScope construction(world().scene());
+    other = &world().scene().CreateObject("Other").AddComponent<marudo::StageManager>();
     other->useTestStage = true;  // as saved scene data may have it
   }
   EXPECT_FALSE(other->useTestStage);
 }
 
 }  // namespace
-}  // namespace flowtest
+}  // namespace gametest

@@ -2,17 +2,21 @@
 // The main scene, built by the content's own builder with test rounds for its stages, in a
 // deterministic world: 1/60 s frames, scripted input, a fresh data folder (preferences and
 // analytics.jsonl), the desktop plug-ins, a physics world, and AdManager's facade calls
-// recorded. The flow starts on the first frame, so a test may seed preferences first.
+// recorded. The flow starts on the first frame, so a test may seed preferences first; broken
+// scene data asked for in the options is made before it, for the start-up check to find.
 //
 // Screen points are screen pixels of the default portrait screen (621 × 1344).
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/main_scene.h"
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/vector2.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/native/native_bundle.h"
@@ -34,6 +38,15 @@ struct GameTestOptions {
                                          .startByMouseButtonDown = false}};
   // Builds the scene instead of BuildMainScene with `stages` (content::BuildGame, say).
   std::function<content::MainScene(engine::Scene&)> build{};
+
+  // Broken scene data, made after the build and before the first frame, where GameManager's
+  // start-up check finds it. Replaces the stage list when set (empty, or naming a stage
+  // without a plan such as GlassBridge).
+  std::optional<std::vector<marudo::StageName>> stageNameList{};
+  // These scenes lose their ScenePlan object.
+  std::vector<marudo::SceneName> scenesWithoutPlan{};
+  // These scenes' ScenePlans lose every CameraPlan child.
+  std::vector<marudo::SceneName> scenesWithoutCameras{};
 };
 
 class GameTestWorld {
@@ -72,9 +85,20 @@ class GameTestWorld {
   std::vector<std::string> EventNames() const;
   std::vector<engine::NativeBundle> EventsNamed(const std::string& name) const;
   std::filesystem::path AnalyticsFile() const;
+  // An event parameter as text: strings as they are, "<true>"/"<false>", "<int N>", "<absent>".
+  static std::string Param(const engine::NativeBundle& bundle, std::string_view key);
+
+  // A screen element is shown once its show animation has run (elements scale in from 0).
+  static bool Shown(const engine::GameObject& object);
+  // Every animated element under the screen is hidden: folded away or faded out.
+  static bool AllHidden(const engine::GameObject& screen);
+  // Whether any UI element takes a touch at that point.
+  static bool OverUi(engine::Vector2 screenPoint);
 
  private:
   testsupport::TestWorld world_{{.frameSeconds = 1.0 / 60, .dataDirectory = true}};
+  void BreakSceneData(const GameTestOptions& options);
+
   engine::PhysicsWorld physics_;
   std::shared_ptr<RecordingAdSdk> sdk_ = std::make_shared<RecordingAdSdk>();
   content::MainScene main_;

@@ -27,6 +27,10 @@ engine::Routine TestRound::InGameRoutine() {
   marudo::GameManager::Instance()->MakeScene(*decision_ ? SceneName::LevelClear : SceneName::Fail);
 }
 
+void TestRound::AimCamera(SceneName scene, const marudo::CameraPlan&, float, marudo::CameraAim& aim) const {
+  if (cameraLead.has_value() && scene == inGameScene) aim.position += *cameraLead;
+}
+
 void TestRound::MakeStepName(StepName_TestRound step) {
   nowStepName = step;
   marudo::ApplyRoundStep(inGameScene, step, Panel());

@@ -7,6 +7,7 @@
 
 #include "content/main_scene.h"
 #include "engine/core/routine.h"
+#include "engine/core/vector3.h"
 #include "game/common/manual_panel.h"
 #include "game/common/round.h"
 #include "game/common/scene_name.h"
@@ -35,8 +36,13 @@ class TestRound final : public marudo::RoundBase {
   bool inGameStarted = false;
   StepName_TestRound nowStepName = StepName_TestRound::Waiting;
 
+  // Added to the camera's target in the round's in-game scene when set (world units).
+  std::optional<engine::Vector3> cameraLead;
+
   void InitializeRound() override { ++initializeCalls; }
   engine::Routine InGameRoutine() override;
+  void AimCamera(marudo::SceneName scene, const marudo::CameraPlan& plan, float accumTime,
+                 marudo::CameraAim& aim) const override;
 
   // The outcome the round announces on its next frame in play.
   void Decide(bool cleared) { decision_ = cleared; }

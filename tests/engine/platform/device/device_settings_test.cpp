@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -174,6 +175,146 @@ TEST_F(DeviceSettingsTest, AnEmptyIdentifierInTheFileIsKeptAsTheDevicesAnswer) {
   Write(R"({"advertisingId": ""})");
   EXPECT_EQ(DeviceSettings::Current().advertisingId, "");
   EXPECT_EQ(ReadFile(path()), R"({"advertisingId": ""})");
+}
+
+TEST_F(DeviceSettingsTest, WritingTheIdentifierKeepsTheRestOfTheFileAsTheTesterWroteIt) {
+  const std::string original =
+      "// Pixel 7 in Brazil, for the consent tests\n"
+      "{\n"
+      "    \"locale\": {\"language\": \"pt\", \"country\": \"BR\"},  // pt-BR\n"
+      "    /* no packages yet */\n"
+      "    \"display\": {\"xdpi\": 416,   \"ydpi\": 416}\n"
+      "}\n";
+  Write(original);
+
+  const DeviceSettings settings = DeviceSettings::Current();
+
+  const std::string expected = "// Pixel 7 in Brazil, for the consent tests\n{\n    \"advertisingId\": \"" +
+                               settings.advertisingId + "\"," + original.substr(original.find("{") + 1);
+  EXPECT_EQ(ReadFile(path()), expected);
+  EXPECT_EQ(settings.locale, (DeviceLocale{"pt", "BR"}));
+  EXPECT_TRUE(world.log().entries().empty());
+  DeviceSettings::Reload();
+  EXPECT_EQ(DeviceSettings::Current().advertisingId, settings.advertisingId);
+  EXPECT_EQ(ReadFile(path()), expected);
+}
+
+struct EditRow {
+  const char* name;
+  const char* text;
+  const char* expected;  // with ID for the identifier; null: no edit
+};
+
+class DeviceSettingsEditTest : public ::testing::TestWithParam<EditRow> {};
+
+TEST_P(DeviceSettingsEditTest, AddsOnlyTheIdentifiersMember) {
+  const EditRow& row = GetParam();
+  const auto edited = DeviceSettings::WithAdvertisingId(row.text, "ID");
+  if (row.expected == nullptr) {
+    EXPECT_FALSE(edited) << *edited;
+    return;
+  }
+  ASSERT_TRUE(edited);
+  EXPECT_EQ(*edited, row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, DeviceSettingsEditTest,
+    ::testing::Values(EditRow{"Inline", R"({"a": 1})", R"({"advertisingId": "ID", "a": 1})"},
+                      EditRow{"InlineWithSpace", R"({ "a": 1 })", R"({"advertisingId": "ID", "a": 1 })"},
+                      EditRow{"Empty", "{}", R"({"advertisingId": "ID"})"},
+                      EditRow{"EmptyOnTwoLines", "{\n}\n", "{\n  \"advertisingId\": \"ID\"\n}\n"},
+                      EditRow{"TabIndented", "{\n\t\"a\": 1\n}", "{\n\t\"advertisingId\": \"ID\",\n\t\"a\": 1\n}"},
+                      EditRow{"WindowsLineBreaks", "{\r\n  \"a\": 1\r\n}", "{\r\n  \"advertisingId\": \"ID\",\r\n  \"a\": 1\r\n}"},
+                      EditRow{"CommentRightAfterTheBrace", "{ // note\n  \"a\": 1}",
+                              "{\"advertisingId\": \"ID\", // note\n  \"a\": 1}"},
+                      EditRow{"OnlyACommentInside", "{ /* none */ }", R"({"advertisingId": "ID" /* none */ })"},
+                      EditRow{"ByteOrderMark", "\xEF\xBB\xBF{\"a\": 1}", "\xEF\xBB\xBF{\"advertisingId\": \"ID\", \"a\": 1}"},
+                      EditRow{"AlreadyHasOne", R"({"advertisingId": 5})", nullptr},
+                      EditRow{"NotAnObject", "[1]", nullptr},
+                      EditRow{"NotJson", "{\"a\": ", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RangeRow {
+  const char* name;
+  std::string json;  // one member
+  const char* key;   // named in the error
+};
+
+class DeviceSettingsRangeTest : public DeviceSettingsTest, public ::testing::WithParamInterface<RangeRow> {};
+
+TEST_P(DeviceSettingsRangeTest, AValueOutOfRangeIsNamedAndKeepsItsDefault) {
+  const RangeRow& row = GetParam();
+  Write("{" + row.json + R"(, "googleServicesAvailable": false})");
+
+  const DeviceSettings settings = DeviceSettings::Current();
+
+  EXPECT_TRUE(ErrorMentions(world.log(), std::string("'") + row.key + "'"));
+  EXPECT_FALSE(settings.googleServicesAvailable);
+  EXPECT_FLOAT_EQ(settings.xdpi, 440.0f);
+  EXPECT_TRUE(std::isfinite(settings.ydpi));
+  EXPECT_FALSE(settings.isoCountry);
+  EXPECT_TRUE(settings.systemProperties.empty());
+  EXPECT_LE(settings.advertisingId.size(), 256u);
+  EXPECT_FALSE(settings.advertisingId.empty());
+  for (const auto& package : settings.installedPackages) EXPECT_LE(package.size(), 256u);
+}
+
+std::string ManyPackages(int count) {
+  std::string list = "[";
+  for (int i = 0; i < count; ++i) list += (i ? ",\"p" : "\"p") + std::to_string(i) + "\"";
+  return list + "]";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, DeviceSettingsRangeTest,
+    ::testing::Values(
+        RangeRow{"DpiThatWouldBeInfinite", R"("display": {"xdpi": 1e300})", "display.xdpi"},
+        RangeRow{"DpiBeyondAnyScreen", R"("display": {"xdpi": 20000})", "display.xdpi"},
+        RangeRow{"LongAdvertisingId", R"("advertisingId": ")" + std::string(300, 'a') + "\"", "advertisingId"},
+        RangeRow{"LongPackageName", R"("installedPackages": [")" + std::string(300, 'p') + "\"]", "installedPackages"},
+        RangeRow{"TooManyPackages", R"("installedPackages": )" + ManyPackages(1001), "installedPackages"},
+        RangeRow{"LongSystemProperty", R"("systemProperties": {"ro.x": ")" + std::string(300, 'v') + "\"}",
+                 "systemProperties.ro.x"},
+        RangeRow{"IsoCountryOfSixLetters", R"("isoCountry": "BRAZIL")", "isoCountry"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FileFaultRow {
+  const char* name;
+  std::string text;
+  const char* fault;
+};
+
+class DeviceSettingsFileFaultTest : public DeviceSettingsTest, public ::testing::WithParamInterface<FileFaultRow> {};
+
+TEST_P(DeviceSettingsFileFaultTest, TheWholeFileIsRefusedWithTheRealFault) {
+  Write(GetParam().text);
+  const DeviceSettings settings = DeviceSettings::Current();
+  EXPECT_FALSE(settings.limitAdTracking);
+  EXPECT_TRUE(ErrorMentions(world.log(), GetParam().fault));
+  EXPECT_EQ(ReadFile(path()), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DeviceSettingsFileFaultTest,
+    ::testing::Values(
+        FileFaultRow{"NumberBeyondADouble", R"({"limitAdTracking": true, "display": {"ydpi": 1e400}})",
+                     "number 1e400 is outside the range of a double, at 'display.ydpi'"},
+        FileFaultRow{"NestedAHundredThousandDeep",
+                     R"({"limitAdTracking": true, "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+                     "nested deeper than 64 levels"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DeviceSettingsTest, ADirectoryInPlaceOfTheFileIsNamedAsSuch) {
+  fs::create_directories(path());
+  DeviceSettings::Reload();
+
+  const DeviceSettings settings = DeviceSettings::Current();
+
+  EXPECT_TRUE(ErrorMentions(world.log(), path().string() + " is a directory, not a file"));
+  EXPECT_FALSE(ErrorMentions(world.log(), "not valid JSON"));
+  EXPECT_FALSE(settings.advertisingId.empty());
+  EXPECT_TRUE(fs::is_directory(path()));
 }
 
 }  // namespace

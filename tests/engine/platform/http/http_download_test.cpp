@@ -1,10 +1,12 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +20,7 @@
 #include "engine/platform/http/http.h"
 #include "engine/platform/http/http_system.h"
 #include "tests/engine/platform/http/http_test_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/test_world.h"
 
@@ -180,35 +183,13 @@ TEST_F(HttpDownloadTest, UnwritableTargetIsASaveFailureThatLeavesNoPartFile) {
   EXPECT_TRUE(fs::is_directory(base / "taken/by/a/folder"));
 }
 
-// Caps the size of any file this process writes, as a full disk would stop it mid-stream.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // else the write kills the process
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limited = previous_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int) = SIG_DFL;
-};
-
 TEST_F(HttpDownloadTest, WriteErrorMidStreamIsASaveFailureAndKeepsTheOldFile) {
   server.Route("GET", "/big", {.generatedBytes = 2 * 1024 * 1024});
   WriteFile(base / "big.bin", "old content");
 
   std::shared_ptr<HttpOperation> operation;
   {
-    FileSizeLimit limit(256 * 1024);
+    testsupport::FileSizeLimit limit(256 * 1024);
     operation = Finish(Http::Download(server.url("/big"), "big.bin", base.string()));
   }
 
@@ -270,6 +251,135 @@ TEST_F(HttpDownloadTest, ManyDownloadsRunAtOnce) {
     EXPECT_TRUE(operations[i]->isSuccess()) << operations[i]->errorText();
     EXPECT_EQ(ReadFile(base / "many" / (std::to_string(i) + ".bin")), expected);
   }
+}
+
+TEST_F(HttpDownloadTest, OnlyTheStartOfAHugeErrorPageIsKeptAndTheRestIsNotFetched) {
+  constexpr std::size_t kPage = 32 * 1024 * 1024;
+  server.Route("GET", "/missing", {.status = 404, .generatedBytes = kPage, .chunkBytes = 64 * 1024});
+  server.Route("GET", "/broken", {.status = 500, .generatedBytes = kPage, .chunkedEncoding = true});
+  for (const char* route : {"/missing", "/broken"}) {
+    SCOPED_TRACE(route);
+    auto operation = Finish(Http::Download(server.url(route), "page.bin", base.string()));
+
+    EXPECT_EQ(operation->error(), HttpErrorKind::Http) << operation->errorText();
+    EXPECT_EQ(operation->response().statusCode, std::string(route) == "/missing" ? 404 : 500);
+    const std::string kept = operation->response().text();
+    EXPECT_EQ(kept.size(), 16u * 1024u);
+    EXPECT_EQ(kept, LocalHttpServer::PatternBody(kPage).substr(0, kept.size()));
+    EXPECT_LT(operation->downloadedBytes(), kPage / 4);
+    EXPECT_TRUE(FilesUnder(base).empty());
+  }
+}
+
+// Links a tester or another program left in the data folder must not carry a download out of it.
+struct LinkRow {
+  const char* name;
+  void (*arrange)(const fs::path& base, const fs::path& outside);
+  const char* relativePath;
+  bool succeeds;
+  const char* landsAt;  // below base, when it succeeds
+};
+
+void LinkToAFolderOutside(const fs::path& base, const fs::path& outside) { fs::create_directory_symlink(outside, base / "out"); }
+void LinkInsideTheBase(const fs::path& base, const fs::path&) {
+  fs::create_directories(base / "real");
+  fs::create_directory_symlink(base / "real", base / "alias");
+}
+void LinkedTargetFile(const fs::path& base, const fs::path& outside) {
+  WriteFile(outside / "victim.bin", "keep me");
+  fs::create_symlink(outside / "victim.bin", base / "file.bin");
+}
+
+class HttpDownloadLinkTest : public HttpDownloadTest, public ::testing::WithParamInterface<LinkRow> {
+ protected:
+  HttpDownloadLinkTest() : outside(base.string() + "-outside") { fs::create_directories(outside); }
+  ~HttpDownloadLinkTest() override {
+    std::error_code ignored;
+    fs::remove_all(outside, ignored);
+  }
+  fs::path outside;
+};
+
+TEST_P(HttpDownloadLinkTest, TheTargetFolderMustReallyLieInsideTheBase) {
+  const LinkRow& row = GetParam();
+  server.Route("GET", "/file", {.body = "content"});
+  row.arrange(base, outside);
+  std::vector<std::string> outsideBefore;
+  for (const auto& entry : fs::recursive_directory_iterator(outside)) outsideBefore.push_back(entry.path().string());
+
+  auto operation = Finish(Http::Download(server.url("/file"), row.relativePath, base.string()));
+
+  std::vector<std::string> outsideAfter;
+  for (const auto& entry : fs::recursive_directory_iterator(outside)) outsideAfter.push_back(entry.path().string());
+  EXPECT_EQ(outsideAfter, outsideBefore);
+  if (row.succeeds) {
+    EXPECT_TRUE(operation->isSuccess()) << operation->errorText();
+    EXPECT_EQ(ReadFile(base / row.landsAt), "content");
+  } else {
+    EXPECT_EQ(operation->error(), HttpErrorKind::Save);
+    EXPECT_NE(operation->errorText().find("outside the base directory"), std::string::npos) << operation->errorText();
+  }
+  if (fs::exists(outside / "victim.bin")) {
+    EXPECT_EQ(ReadFile(outside / "victim.bin"), "keep me");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, HttpDownloadLinkTest,
+    ::testing::Values(LinkRow{"IntoALinkedFolderOutside", LinkToAFolderOutside, "out/file.bin", false, nullptr},
+                      LinkRow{"IntoMissingFoldersBelowALinkOutside", LinkToAFolderOutside, "out/new/deeper/file.bin",
+                              false, nullptr},
+                      LinkRow{"ThroughALinkThatStaysInside", LinkInsideTheBase, "alias/sub/file.bin", true,
+                              "real/sub/file.bin"},
+                      LinkRow{"OverALinkedTargetFile", LinkedTargetFile, "file.bin", true, "file.bin"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Accepts connections (the kernel does, from its backlog) and never answers them.
+class SilentServer {
+ public:
+  SilentServer() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), length), 0);
+    EXPECT_EQ(::listen(fd_, 8), 0);
+    EXPECT_EQ(::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentServer() { ::close(fd_); }
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/never"; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+TEST_F(HttpDownloadTest, AServerThatNeverAnswersEndsAsATimeoutWithoutATotalLimit) {
+  SilentServer silent;
+  const FileDownloadOptions options{.lowSpeedTimeSeconds = 1};
+
+  auto operation = Finish(Http::Download(silent.url(), "never.bin", base.string(), options));
+
+  EXPECT_EQ(operation->error(), HttpErrorKind::Timeout) << operation->errorText();
+  EXPECT_EQ(operation->errorText().rfind("Timed out (", 0), 0u) << operation->errorText();
+  EXPECT_TRUE(FilesUnder(base).empty());
+}
+
+TEST(HttpDefaultsTest, ConnectionAndStallLimitsAreOnUnlessTurnedOff) {
+  const FileDownloadOptions download;
+  EXPECT_EQ(download.timeoutMs, 0);
+  EXPECT_EQ(download.connectTimeoutMs, 30000);
+  EXPECT_EQ(download.lowSpeedBytesPerSecond, 1);
+  EXPECT_EQ(download.lowSpeedTimeSeconds, 60);
+  const HttpRequest request;
+  EXPECT_EQ(request.connectTimeoutMs, download.connectTimeoutMs);
+  EXPECT_EQ(request.lowSpeedBytesPerSecond, download.lowSpeedBytesPerSecond);
+  EXPECT_EQ(request.lowSpeedTimeSeconds, download.lowSpeedTimeSeconds);
 }
 
 }  // namespace
