@@ -201,11 +201,10 @@ engine::RectTransform& Rect(engine::GameObject& parent, const std::string& name,
   return ui::MakeRect(parent.scene(), name, parent.transform(), place);
 }
 
-// A hit-point gauge: a dark track, a fill in the fighter's colour that drains towards its
-// own screen edge, the number over it and the fighter's name above.
+// A hit-point gauge: a dark track, a fill in the fighter's colour (the player's track suit,
+// the devil's red) that drains towards its own screen edge, and the number over it.
 marudo::SimpleGaugeBar& BuildHpGauge(engine::GameObject& parent, const std::string& name, const Place& place,
-                                     const Color& color, bool onTheLeft, const std::string& caption,
-                                     engine::Ref<engine::Text>& number) {
+                                     const Color& color, bool onTheLeft, engine::Ref<engine::Text>& number) {
   engine::RectTransform& rect = Rect(parent, name, place);
   auto& gauge = rect.gameObject().AddComponent<marudo::SimpleGaugeBar>();
   gauge.background = ui::AddImage(rect.gameObject(), ui::RoundedRectSprite(), kShade);
@@ -220,10 +219,6 @@ marudo::SimpleGaugeBar& BuildHpGauge(engine::GameObject& parent, const std::stri
   fill.SetFillAmount(1.0f);
   gauge.fillRect = fill;
   number = ui::MakeLabel(parent.scene(), "HpText", rect, {.size = {place.size.x, place.size.y}}, "100", 64);
-  ui::MakeLabel(parent.scene(), "Name", rect,
-                {.anchor = {onTheLeft ? 0.0f : 1.0f, 1.0f}, .position = {onTheLeft ? 18.0f : -18.0f, 70.0f}, .size = {300, 70}},
-                caption, 52, color)
-      .alignment = onTheLeft ? engine::TextAnchor::MiddleLeft : engine::TextAnchor::MiddleRight;
   return gauge;
 }
 
@@ -294,9 +289,9 @@ engine::GameObject& BuildSquidBattleManualPanel(engine::Transform& canvas) {
   // Hit points hang from the top, below the money and settings strip.
   engine::RectTransform& hp = Rect(panelObject, "HitPoints", {.anchor = {0.5f, 1.0f}, .position = {0, -330}, .size = {1160, 110}});
   panel.playerHpGuageBar = BuildHpGauge(hp.gameObject(), "PlayerHp", {.anchor = {0.0f, 0.5f}, .size = {500, 96}}, kPlayerColor,
-                                        true, "YOU", panel.playerHpText);
+                                        true, panel.playerHpText);
   panel.rivalHpGuageBar = BuildHpGauge(hp.gameObject(), "RivalHp", {.anchor = {1.0f, 0.5f}, .size = {500, 96}}, kDevilColor,
-                                       false, "DEVIL", panel.rivalHpText);
+                                       false, panel.rivalHpText);
   ui::MakeLabel(scene, "Versus", hp, {.size = {140, 110}}, "VS", 70, Color(1.0f, 0.95f, 0.85f, 1.0f));
   hp.gameObject().SetActive(false);
 

@@ -38,14 +38,14 @@ struct DamageCase {
   float damage;
 };
 
-class DamageByGauge : public ::testing::TestWithParam<DamageCase> {};
+class SquidBattleDamageByGauge : public ::testing::TestWithParam<DamageCase> {};
 
-TEST_P(DamageByGauge, FollowsTheEaseInCurveFromTheEdgesToTheMiddle) {
+TEST_P(SquidBattleDamageByGauge, FollowsTheEaseInCurveFromTheEdgesToTheMiddle) {
   const DamageCase& c = GetParam();
   EXPECT_NEAR(SquidBattleRound::DamageFor(c.gauge, c.boosted, engine::AnimationCurve::EaseIn(), 5.0f, 40.0f), c.damage, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(SquidBattle, DamageByGauge,
+INSTANTIATE_TEST_SUITE_P(SquidBattle, SquidBattleDamageByGauge,
                          ::testing::Values(DamageCase{"MiddleGivesTheFullBlow", 0.5f, false, 40.0f},
                                            DamageCase{"MiddleBoostedGivesDouble", 0.5f, true, 80.0f},
                                            DamageCase{"LeftEdgeGivesTheLeast", 0.0f, false, 5.0f},
@@ -266,9 +266,9 @@ struct StageDataCase {
   std::function<bool(const SquidBattleRound&)> standard;
 };
 
-class StageDataFaults : public SquidBattleRoundTest, public ::testing::WithParamInterface<StageDataCase> {};
+class SquidBattleStageDataFaults : public SquidBattleRoundTest, public ::testing::WithParamInterface<StageDataCase> {};
 
-TEST_P(StageDataFaults, AreOneErrorNamingTheFieldAndTheStandardValueIsUsed) {
+TEST_P(SquidBattleStageDataFaults, AreOneErrorNamingTheFieldAndTheStandardValueIsUsed) {
   const StageDataCase& c = GetParam();
   ASSERT_TRUE(game.ReadyToStart());
   c.spoil(round());
@@ -285,7 +285,7 @@ TEST_P(StageDataFaults, AreOneErrorNamingTheFieldAndTheStandardValueIsUsed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SquidBattle, StageDataFaults,
+    SquidBattle, SquidBattleStageDataFaults,
     ::testing::Values(
         StageDataCase{"NoHitPoints", [](SquidBattleRound& r) { r.maxHp = 0.0f; }, "maxHp",
                       [](const SquidBattleRound& r) { return r.maxHp == 100.0f && r.playerHp == 100.0f; }},

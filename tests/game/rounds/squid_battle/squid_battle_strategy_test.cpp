@@ -44,9 +44,9 @@ struct ShakeCase {
   bool losesSome;
 };
 
-class ByTimingError : public ::testing::TestWithParam<ShakeCase> {};
+class SquidBattleByTimingError : public ::testing::TestWithParam<ShakeCase> {};
 
-TEST_P(ByTimingError, TheBotLosesDuelsOnlyWhenItsTapsStrayFarFromTheMiddle) {
+TEST_P(SquidBattleByTimingError, TheBotLosesDuelsOnlyWhenItsTapsStrayFarFromTheMiddle) {
   const ShakeCase& c = GetParam();
   SquidBattleGame game;
   marudo::Bot& bot = AttachBot(game, c.maxTimingErrorSeconds, 2);
@@ -55,7 +55,7 @@ TEST_P(ByTimingError, TheBotLosesDuelsOnlyWhenItsTapsStrayFarFromTheMiddle) {
   EXPECT_EQ(bot.FailCount() > 0, c.losesSome) << bot.ClearCount() << " clears, " << bot.FailCount() << " fails";
 }
 
-INSTANTIATE_TEST_SUITE_P(SquidBattle, ByTimingError,
+INSTANTIATE_TEST_SUITE_P(SquidBattle, SquidBattleByTimingError,
                          ::testing::Values(ShakeCase{"SteadyHandWinsEveryDuel", 0.0f, false},
                                            ShakeCase{"ShakyHandLosesSome", 0.35f, true}),
                          [](const ::testing::TestParamInfo<ShakeCase>& info) { return std::string(info.param.name); });
