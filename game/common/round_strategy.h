@@ -20,6 +20,11 @@ class BotContext {
   virtual void Press() = 0;
   virtual void Release() = 0;
   virtual void Tap() = 0;
+  // The same gestures at a screen point (pixels, origin bottom left), for rounds played by
+  // dragging or by choosing on screen; MoveTo drags a held pointer there.
+  virtual void PressAt(engine::Vector2 screenPoint) = 0;
+  virtual void MoveTo(engine::Vector2 screenPoint) = 0;
+  virtual void TapAt(engine::Vector2 screenPoint) = 0;
 };
 
 class IRoundStrategy {
