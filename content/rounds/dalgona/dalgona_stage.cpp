@@ -42,11 +42,11 @@ constexpr float kTableTop = 0.75f;
 constexpr float kTrayRadius = 0.47f;
 constexpr float kTrayHeight = 0.01f;
 // The player stands at the table's near side, the devil at the player's right.
-const Vector3 kPlayerPosition(0.0f, 0.0f, -0.85f);
+const Vector3 kPlayerPosition(0.0f, 0.0f, -0.95f);
 const Vector3 kDevilPosition(0.85f, 0.0f, -0.75f);
 constexpr float kDevilYaw = -105.0f;
 // The carved shape floats up to here, tilted to face the camera.
-const Vector3 kFloatingPosition(0.0f, 1.45f, 0.05f);
+const Vector3 kFloatingPosition(0.0f, 2.1f, 0.15f);
 constexpr float kFloatingTilt = -65.0f;
 // The needle carves at the candy's top and lifts this much above it.
 constexpr float kNeedleLift = 0.35f;
@@ -87,17 +87,20 @@ std::shared_ptr<engine::Sprite> ShapeSprite(DalgonaShapeName shape) {
 }
 
 const engine::Prefab& SelectButtonTemplate() {
+  // The root is where the panel puts the button; its face pops in and out, so the pop's
+  // own scale never fights the grid's.
   static const engine::Prefab prefab = engine::Prefab::WithRoot<engine::RectTransform>("DalgonaSelectBtn", [](engine::GameObject& root) {
     auto& rect = static_cast<engine::RectTransform&>(root.transform());
     rect.SetSizeDelta({330.0f, 330.0f});
     auto& select = root.AddComponent<marudo::DalgonaSelectBtn>();
-    engine::Image& background = ui::AddImage(root, ui::RoundedRectSprite(), Color(1.0f, 0.97f, 0.9f, 0.95f));
+    engine::RectTransform& face = ui::MakeStretchedRect(root.scene(), "Face", root.transform());
+    engine::Image& background = ui::AddImage(face.gameObject(), ui::RoundedRectSprite(), Color(1.0f, 0.97f, 0.9f, 0.95f));
     background.raycastTarget = true;
     select.background = engine::Ref<engine::Image>(&background);
-    select.btn = engine::Ref<engine::Button>(&root.AddComponent<engine::Button>());
-    engine::RectTransform& picture = ui::MakeRect(root.scene(), "PresentImg", root.transform(), {.size = {280.0f, 280.0f}});
+    select.btn = engine::Ref<engine::Button>(&face.gameObject().AddComponent<engine::Button>());
+    engine::RectTransform& picture = ui::MakeRect(root.scene(), "PresentImg", face, {.size = {280.0f, 280.0f}});
     select.presentImg = engine::Ref<engine::Image>(&ui::AddImage(picture.gameObject(), nullptr, Color::white));
-    ui::AddPopAnim(root);
+    ui::AddPopAnim(face.gameObject());
   });
   return prefab;
 }
@@ -154,12 +157,12 @@ void BuildStage(engine::GameObject& root, const marudo::DalgonaBakeSettings& set
 // the candy, the floating shape with the devil dancing, the devil striking the player.
 const CameraSetup kSelectUICamera{.position = {0.0f, 2.1f, -3.0f}, .eulerAngles = {18.0f, 0.0f, 0.0f}};
 const CameraSetup kSelectZoomCamera{.position = {0.0f, 1.7f, -1.6f}, .eulerAngles = {32.0f, 0.0f, 0.0f}};
-const CameraSetup kCarvingCamera{.position = {0.0f, 2.32f, -0.82f}, .eulerAngles = {62.0f, 0.0f, 0.0f}, .cameraPosSpeed = 4.0f, .cameraRotSpeed = 4.0f};
-const CameraSetup kBeforeClearCamera{.position = {0.25f, 1.6f, -2.4f}, .eulerAngles = {6.0f, 0.0f, 0.0f}};
-const CameraSetup kBeforeFailCamera{.position = {1.9f, 1.7f, -2.9f}, .eulerAngles = {12.0f, -28.0f, 0.0f}};
+const CameraSetup kCarvingCamera{.position = {0.0f, 2.44f, -0.54f}, .eulerAngles = {72.0f, 0.0f, 0.0f}, .cameraPosSpeed = 4.0f, .cameraRotSpeed = 4.0f};
+const CameraSetup kBeforeClearCamera{.position = {0.3f, 2.1f, -3.6f}, .eulerAngles = {0.0f, 0.0f, 0.0f}, .cameraPosSpeed = 3.0f};
+const CameraSetup kBeforeFailCamera{.position = {-0.35f, 1.55f, -2.7f}, .eulerAngles = {10.0f, 22.0f, 0.0f}, .cameraPosSpeed = 3.5f, .cameraRotSpeed = 3.5f};
 const CameraSetup kTapToStartCamera{.position = {0.0f, 2.4f, -3.4f}, .eulerAngles = {20.0f, 0.0f, 0.0f}};
-const CameraSetup kLevelClearCamera{.position = {0.2f, 1.65f, -2.6f}, .eulerAngles = {8.0f, 0.0f, 0.0f}};
-const CameraSetup kFailCamera{.position = {1.8f, 1.3f, -2.6f}, .eulerAngles = {6.0f, -30.0f, 0.0f}};
+const CameraSetup kLevelClearCamera{.position = {0.3f, 2.1f, -3.6f}, .eulerAngles = {0.0f, 0.0f, 0.0f}};
+const CameraSetup kFailCamera{.position = {-0.45f, 1.45f, -2.9f}, .eulerAngles = {8.0f, 22.0f, 0.0f}};
 
 const StageCatalog::Registration kRegistration{marudo::StageName::Dalgona, &BuildDalgonaStage};
 
@@ -191,7 +194,7 @@ engine::GameObject& BuildDalgonaManualPanel(engine::Transform& canvas) {
   panel.dalgonaBtnsParent = buttons.transform();
   engine::Text& title = ui::MakeLabel(scene, "ChooseTitle", panelObject.transform(), {.anchor = {0.5f, 0.5f}, .position = {0.0f, 620.0f}, .size = {1000.0f, 140.0f}},
                                       "CHOOSE A SHAPE", 96, Color(1.0f, 1.0f, 1.0f, 1.0f));
-  engine::Text& hint = ui::MakeLabel(scene, "CarveHint", panelObject.transform(), {.anchor = {0.5f, 0.0f}, .position = {0.0f, 420.0f}, .size = {1100.0f, 120.0f}},
+  engine::Text& hint = ui::MakeLabel(scene, "CarveHint", panelObject.transform(), {.anchor = {0.5f, 1.0f}, .position = {0.0f, -330.0f}, .size = {1100.0f, 120.0f}},
                                      "DRAG THE NEEDLE ALONG THE LINE", 64, Color(1.0f, 1.0f, 1.0f, 1.0f));
   const engine::Ref<engine::GameObject> buttonsObject(&buttons.gameObject());
   const engine::Ref<engine::GameObject> titleObject(&title.gameObject());

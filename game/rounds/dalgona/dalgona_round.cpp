@@ -180,8 +180,7 @@ void DalgonaRound::SetHotNeedleGraphic(bool b) {
   engine::GameObject* body = NeedleBody();
   if (body == nullptr) return;
   for (auto* renderer : body->GetComponentsInChildren<engine::MeshRenderer>(true)) {
-    auto material = renderer->sharedMaterial();
-    if (material && material->HasProperty(kHotNeedleProperty)) material->SetFloat(kHotNeedleProperty, b ? 1.0f : 0.0f);
+    if (auto material = renderer->sharedMaterial()) material->SetFloat(kHotNeedleProperty, b ? 1.0f : 0.0f);
   }
 }
 

@@ -19,7 +19,7 @@ void DalgonaSelectBtn::OnDestroy() {
 void DalgonaSelectBtn::InitializeDalgonaSelectBtn(const DalgonaPlan& plan) {
   if (presentImg) presentImg->sprite = plan.shapeSprite;
   nowDalgonaPlan = plan;
-  if (auto* anim = GetComponent<SimpleAnim>()) {
+  if (auto* anim = GetComponentInChildren<SimpleAnim>(true)) {
     anim->SetEndStatus();
     anim->SetAnim(true, false);
   }

@@ -1,6 +1,6 @@
 #pragma once
-// A shape choice button: the shape's picture, popping in when made; a click hands its plan
-// to the live dalgona round.
+// A shape choice button: the shape's picture, popping in when made (the SimpleAnim on it or
+// on its face); a click hands its plan to the live dalgona round.
 #include <optional>
 
 #include "engine/core/event.h"
