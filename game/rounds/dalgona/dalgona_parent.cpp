@@ -55,31 +55,41 @@ float SqrDistanceToTriangle(const engine::Vector3& p, const engine::Vector3& a, 
   return (p - closest).sqrMagnitude();
 }
 
-// Whether the piece's collider shape comes within `radius` of the point. Baking runs on a
-// template that is in no physics world, so the overlap is measured on the shape itself.
-bool ColliderWithin(const DalgonaPiece& piece, const engine::Vector3& point, float radius) {
-  const auto* collider = piece.GetComponent<engine::MeshCollider>();
-  if (collider == nullptr || !collider->sharedMesh()) return false;
-  const engine::PhysicsMesh& mesh = *collider->sharedMesh();
-  const engine::Transform& transform = piece.transform();
-  std::vector<engine::Vector3> world;
-  world.reserve(mesh.vertices.size());
-  engine::Vector3 low(std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
-  engine::Vector3 high = low * -1.0f;
-  for (const engine::Vector3& local : mesh.vertices) {
-    world.push_back(transform.TransformPoint(local));
-    low = engine::Vector3::Min(low, world.back());
-    high = engine::Vector3::Max(high, world.back());
+// An outer piece's collider shape in world space, for the overlap test. Baking runs on a
+// template that is in no physics world, so overlaps are measured on the shapes themselves.
+struct WorldShape {
+  engine::Ref<DalgonaPiece> piece;
+  std::vector<engine::Vector3> vertices;
+  std::vector<int> triangles;
+  engine::Vector3 low{};
+  engine::Vector3 high{};
+
+  explicit WorldShape(const engine::Ref<DalgonaPiece>& outer) : piece(outer) {
+    const auto* collider = outer->GetComponent<engine::MeshCollider>();
+    if (collider == nullptr || !collider->sharedMesh()) return;
+    const engine::PhysicsMesh& mesh = *collider->sharedMesh();
+    triangles = mesh.triangles;
+    low = engine::Vector3(std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+    high = low * -1.0f;
+    for (const engine::Vector3& local : mesh.vertices) {
+      vertices.push_back(outer->transform().TransformPoint(local));
+      low = engine::Vector3::Min(low, vertices.back());
+      high = engine::Vector3::Max(high, vertices.back());
+    }
   }
-  const engine::Vector3 nearest = engine::Vector3::Max(low, engine::Vector3::Min(point, high));
-  const float squaredRadius = radius * radius;
-  if ((nearest - point).sqrMagnitude() > squaredRadius) return false;
-  for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
-    const auto at = [&](std::size_t k) { return world[static_cast<std::size_t>(mesh.triangles[i + k])]; };
-    if (SqrDistanceToTriangle(point, at(0), at(1), at(2)) <= squaredRadius) return true;
+
+  bool Within(const engine::Vector3& point, float radius) const {
+    if (vertices.empty()) return false;
+    const engine::Vector3 nearest = engine::Vector3::Max(low, engine::Vector3::Min(point, high));
+    const float squaredRadius = radius * radius;
+    if ((nearest - point).sqrMagnitude() > squaredRadius) return false;
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+      const auto at = [&](std::size_t k) { return vertices[static_cast<std::size_t>(triangles[i + k])]; };
+      if (SqrDistanceToTriangle(point, at(0), at(1), at(2)) <= squaredRadius) return true;
+    }
+    return false;
   }
-  return false;
-}
+};
 
 }  // namespace
 
@@ -116,13 +126,16 @@ void DalgonaParent::Bake(const DalgonaBakeSettings& settings, const DalgonaParen
 }
 
 void DalgonaParent::LinkOutline(const DalgonaParent& outside) const {
+  std::vector<WorldShape> shapes;
+  for (const auto& outer : outside.dalgonaPieces) {
+    if (outer && outer->dalgonaPartTypeName == DalgonaPartTypeName::Outside) shapes.emplace_back(outer);
+  }
   for (const auto& line : dalgonaPieces) {
     if (!line) continue;
     const engine::Vector3 centre = line->transform().position();
-    for (const auto& outer : outside.dalgonaPieces) {
-      if (!outer || outer->dalgonaPartTypeName != DalgonaPartTypeName::Outside) continue;
-      if (!ColliderWithin(*outer, centre, kLinkRadius)) continue;
-      auto& links = outer->connectedLineDalgonaPieces;
+    for (const WorldShape& shape : shapes) {
+      if (!shape.Within(centre, kLinkRadius)) continue;
+      auto& links = shape.piece->connectedLineDalgonaPieces;
       if (std::find(links.begin(), links.end(), line) == links.end()) links.push_back(line);
     }
   }
