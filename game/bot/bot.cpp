@@ -63,6 +63,14 @@ void Bot::Tap() {
   if (input_ != nullptr) input_->Tap(FreeScreenPoint());
 }
 
+void Bot::PressAt(engine::Vector2 screenPoint) {
+  if (input_ != nullptr) input_->Press(screenPoint);
+}
+
+void Bot::MoveTo(engine::Vector2 screenPoint) {
+  if (input_ != nullptr) input_->Move(screenPoint);
+}
+
 void Bot::TapAt(engine::Vector2 screenPoint) {
   if (input_ != nullptr) input_->Tap(screenPoint);
 }

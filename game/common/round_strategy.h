@@ -20,8 +20,10 @@ class BotContext {
   virtual void Press() = 0;
   virtual void Release() = 0;
   virtual void Tap() = 0;
-  // A tap at a screen point (the pixels of Camera::WorldToScreenPoint and of the pointer), for
-  // rounds where the place of the touch is the move; the press arrives at the next frame.
+  // The same gestures at a screen point (pixels, origin bottom left), for rounds played by
+  // dragging or by choosing on screen; MoveTo drags a held pointer there.
+  virtual void PressAt(engine::Vector2 screenPoint) = 0;
+  virtual void MoveTo(engine::Vector2 screenPoint) = 0;
   virtual void TapAt(engine::Vector2 screenPoint) = 0;
 };
 

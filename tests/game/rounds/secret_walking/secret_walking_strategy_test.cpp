@@ -22,6 +22,8 @@ class FakeBotContext final : public marudo::BotContext {
   void Release() override { pressed = false; }
   void Tap() override {}
   void TapAt(engine::Vector2) override {}
+  void PressAt(engine::Vector2) override {}
+  void MoveTo(engine::Vector2) override {}
 
  private:
   engine::RandomGenerator random_{7u};

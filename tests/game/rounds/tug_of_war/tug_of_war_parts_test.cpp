@@ -151,6 +151,8 @@ TEST(TugOfWarBot, DrawsItsRateFromItsOwnSeededGenerator) {
       void Release() override {}
       void Tap() override {}
       void TapAt(engine::Vector2) override {}
+      void PressAt(engine::Vector2) override {}
+      void MoveTo(engine::Vector2) override {}
       engine::RandomGenerator& random;
     } context(random);
     marudo::TugOfWarStrategy strategy;
