@@ -1,6 +1,10 @@
-// The SDK's part of the process reset: no rewarded listener, no remembered device facts.
+// The SDK's part of the process reset: no rewarded listener, no remembered device facts, no local configuration,
+// no remote-configuration flags or subscribers, no Firebase ids.
 #include "sdk/analytics/android_utils.h"
 #include "sdk/luma_sdk.h"
+#include "sdk/luma_sdk_configuration.h"
+#include "sdk/remote_config/firebase_manager.h"
+#include "sdk/remote_config/firebase_remote_config.h"
 #include "tests/support/process_state.h"
 
 namespace {
@@ -8,6 +12,11 @@ namespace {
 const testsupport::ProcessState::Part kSdk{[] {
   Tarnwell::HyperCasual::LumaSDK::SetRewardedListener({});
   Tarnwell::HyperCasual::AndroidUtils::ResetCachedDeviceFacts();
+  Tarnwell::HyperCasual::FirebaseRemoteConfig::ResetStaticState();
+  Tarnwell::HyperCasual::LumaSDKConfiguration::SetCurrent({});
+  Tarnwell::HyperCasual::FirebaseManager::AppInstanceId.clear();
+  Tarnwell::HyperCasual::FirebaseManager::FirebaseInstallationAuthToken.clear();
+  Tarnwell::HyperCasual::FirebaseManager::FirebaseAuthTokenReceived.Clear();
 }};
 
 }  // namespace
