@@ -14,6 +14,7 @@ namespace Tarnwell::HyperCasual {
 namespace {
 
 LumaSDKConfiguration::Values g_current;
+std::optional<std::string> g_packagedText;
 
 struct PlistFree {
   void operator()(plist_t node) const { plist_free(node); }
@@ -63,8 +64,10 @@ void Warn(std::string_view origin, const std::string& what) {
 
 }  // namespace
 
+void LumaSDKConfiguration::UsePackagedText(std::optional<std::string> text) { g_packagedText = std::move(text); }
+
 void LumaSDKConfiguration::Load() {
-  const std::optional<std::string> text = engine::Resources::LoadText(kResourcePath);
+  const std::optional<std::string> text = g_packagedText ? g_packagedText : engine::Resources::LoadText(kResourcePath);
   if (!text) {
     Warn(kResourcePath, "is missing");
     g_current.clear();

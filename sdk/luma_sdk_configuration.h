@@ -21,8 +21,12 @@ class LumaSDKConfiguration {
 
   using Values = std::map<std::string, std::string, std::less<>>;
 
-  // Reads the packaged file and makes it the current configuration.
+  // Reads the packaged file (or the text given to UsePackagedText) and makes it the current
+  // configuration.
   static void Load();
+  // Load reads this text instead of the packaged file, as if it were shipped (tests, tools);
+  // none: the packaged file again.
+  static void UsePackagedText(std::optional<std::string> text);
   // The configuration the SDK runs with; empty before Load.
   static const Values& Current();
   static void SetCurrent(Values values);
