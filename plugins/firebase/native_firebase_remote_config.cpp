@@ -161,6 +161,8 @@ void NativeFirebaseRemoteConfig::Finish(const ParsedValues& parsed, const std::s
     values_ = parsed.values;
     lastSuccessRealtime_ = engine::Time::realtimeSinceStartupAsDouble();
   }
+  engine::Debug::Log("NativeFirebaseRemoteConfig: fetched " + std::to_string(parsed.values.size()) + " values from " +
+                     source);
   Answer("OnFetchSucceeded");
 }
 
