@@ -176,6 +176,16 @@ TEST_F(LumaSdkStartTest, AFirstSessionWaitingForTheDeeplinkStartsAdsAfterSixSeco
   EXPECT_LT(took, 8.5);
 }
 
+TEST_F(LumaSdkStartTest, AFirstSessionWaitingForTheDeeplinkWaitsSixRealSecondsEvenWithAnEarlyAnswer) {
+  Configure({{"wait_for_deeplink", "TRUE"}});
+  SetAttributionDelay(0.5);
+  Start();
+  AnswerAnalytics(ConsentStatus::Granted);
+  const double took = SecondsUntilAdsStart(20.0);
+  EXPECT_GE(took, 6.0 + 1.0 / 60.0);
+  EXPECT_LT(took, 6.5);
+}
+
 TEST_F(LumaSdkStartTest, WithoutAnAttributionAnswerTheTenSecondTimeOutReleasesTheAds) {
   Configure({{"wait_for_deeplink", "TRUE"}});
   SetAttributionDelay(30.0);
