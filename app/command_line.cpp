@@ -19,6 +19,7 @@ constexpr std::string_view kPositiveNumber = "a positive finite number";
 constexpr std::string_view kSeedRange = "an integer from 0 to 4294967295";
 constexpr std::string_view kNonEmptyPath = "a non-empty path";
 constexpr std::string_view kLanguageName = "a language name";
+constexpr std::string_view kAddress = "an address";
 
 struct OptionSpec {
   std::string_view name;         // with the leading dashes
@@ -108,6 +109,12 @@ const std::vector<OptionSpec>& Options() {
       {"--lang", "NAME", kLanguageName, "play in this language (English, Korean, Arabic, ...); kept for later runs",
        [](std::string_view v, CommandLineOptions& o) {
          o.language = std::string(v);
+         return true;
+       }},
+      // Checked when fetched: an address other than http or https fails the fetch, logged.
+      {"--remote-config-url", "URL", kAddress, "fetch remote configuration from this http address, not remote_config.json",
+       [](std::string_view v, CommandLineOptions& o) {
+         o.remoteConfigUrl = std::string(v);
          return true;
        }},
   };

@@ -20,6 +20,7 @@ struct CommandLineOptions {
   int width = 621;             // window size in pixels
   int height = 1344;
   std::string language;        // empty: the stored choice, else the device's language
+  std::string remoteConfigUrl; // empty: remote_config.json in the data folder
 };
 
 struct CommandLineResult {

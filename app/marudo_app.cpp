@@ -28,6 +28,7 @@
 #include "framework/localization/i_localization_service.h"
 #include "game/bot/bot.h"
 #include "plugins/desktop_plugins.h"
+#include "plugins/firebase/native_firebase_remote_config.h"
 #include "plugins/privacy/privacy_popup.h"
 
 namespace app {
@@ -164,6 +165,7 @@ int Run(const CommandLineOptions& options) {
     }
   }
   plugins::RegisterDesktopPlugins();
+  plugins::NativeFirebaseRemoteConfig::Shared()->SetSourceUrl(options.remoteConfigUrl);
   // The bot cannot read the privacy popup: it accepts as soon as it is up, so the run is the
   // game's and not a wait for a click.
   if (options.autoplay) plugins::PrivacyPopup::Shared()->SetAutoAcceptFrames(0);

@@ -106,8 +106,11 @@ void FirebaseAnalytics::logEvent(const std::string& name, const std::optional<en
 }
 
 void FirebaseAnalytics::setConsent(bool hasConsent) {
+  Json line;
+  line["consent"] = hasConsent;
   std::lock_guard lock(mutex_);
   consents_.push_back(hasConsent);
+  AppendLine(Dump(line));
 }
 
 void FirebaseAnalytics::setUserProperty(const std::string& name, const std::string& value) {

@@ -6,6 +6,7 @@
 //   {"event":"level_start","params":{"level_id":"Mugungwha","attempt":"0"}}
 //   {"event":"no_tablet"}                          no Bundle at all (an empty one gives "params":{})
 //   {"user_property":"ad_network","value":"organic"}
+//   {"consent":true}
 //
 // Parameters keep the Bundle's order; their JSON type follows the Bundle kind (string,
 // boolean, int and long as integers, float and double as numbers; a float is written with

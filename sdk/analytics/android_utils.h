@@ -7,13 +7,15 @@ namespace Tarnwell::HyperCasual {
 
 class AndroidUtils {
  public:
-  // A device without Google services, where Firebase calls must not be made. Asked of the
-  // native utilities once and then kept for the process. While no native utilities are
-  // registered the engine's missing-plug-in error is logged, the device counts as one with
-  // Google services, and nothing is kept, so registering them later still decides.
-  // The local SDK configuration's "FORCE_HMS" does not take part yet: that configuration is
-  // not loaded in this build.
+  enum class Storefront { GooglePlayStore = 0, HuaweiAppGallery = 1 };
+
+  // A device without Google services, where Firebase calls must not be made: the native
+  // utilities say so, or the local SDK configuration's "FORCE_HMS" reads "true" in any case.
+  // Asked once and then kept for the process. While no native utilities are registered the
+  // engine's missing-plug-in error is logged, only "FORCE_HMS" decides, and nothing is kept,
+  // so registering them later still decides.
   static bool IsHmsOnly();
+  static Storefront GetCurrentStorefront();
   // Forgets the kept answer (tests, or a host that swaps the native utilities).
   static void ResetCachedDeviceFacts();
 

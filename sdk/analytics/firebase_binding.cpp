@@ -7,6 +7,7 @@
 #include "engine/platform/player_prefs.h"
 #include "plugins/api/native_firebase_analytics.h"
 #include "sdk/analytics/android_utils.h"
+#include "sdk/remote_config/firebase_manager.h"
 
 namespace Tarnwell::HyperCasual {
 namespace {
@@ -50,5 +51,18 @@ void FirebaseBinding::SetConsent(bool hasConsent) {
   engine::NativePlugins::Call<INativeFirebaseAnalytics>(
       "setConsent", [&](INativeFirebaseAnalytics& analytics) { analytics.setConsent(hasConsent); });
 }
+
+void FirebaseBinding::RequestAppInstanceId() {
+  engine::NativePlugins::Call<INativeFirebaseAnalytics>(
+      "getAppInstanceId", [](INativeFirebaseAnalytics& analytics) { analytics.getAppInstanceId(); });
+}
+
+void FirebaseBinding::RequestFirebaseInstallationAuthToken() {
+  engine::NativePlugins::Call<INativeFirebaseAnalytics>(
+      "getFirebaseInstallationAuthToken",
+      [](INativeFirebaseAnalytics& analytics) { analytics.getFirebaseInstallationAuthToken(); });
+}
+
+std::string FirebaseBinding::GetAppInstanceId() { return FirebaseManager::AppInstanceId; }
 
 }  // namespace Tarnwell::HyperCasual

@@ -23,6 +23,12 @@ class FirebaseBinding {
   static void LogEventOnce(const std::string& eventName);
   static void SetProperty(const std::string& propertyName, const std::string& propertyValue);
   static void SetConsent(bool hasConsent);
+  // The answers arrive later on "FirebaseManager" (AppInstanceIdReceived,
+  // FirebaseInstallationAuthTokenReceived).
+  static void RequestAppInstanceId();
+  static void RequestFirebaseInstallationAuthToken();
+  // Empty until the plug-in has answered RequestAppInstanceId.
+  static std::string GetAppInstanceId();
 
   static std::string TrackedKey(const std::string& eventName) { return "event_" + eventName + "_tracked"; }
 };

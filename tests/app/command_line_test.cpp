@@ -80,6 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         AcceptedCase{"LanguageNameIsTakenAsGiven", {"--lang", "Korean"},
                      [](const CommandLineOptions& o) { EXPECT_EQ(o.language, "Korean"); }},
+        AcceptedCase{"RemoteConfigAddressIsTakenAsGiven", {"--remote-config-url", "http://127.0.0.1:8080/rc.json"},
+                     [](const CommandLineOptions& o) { EXPECT_EQ(o.remoteConfigUrl, "http://127.0.0.1:8080/rc.json"); }},
         AcceptedCase{"SeedReachesTheTopOfItsRange", {"--seed", "4294967295"},
                      [](const CommandLineOptions& o) { EXPECT_EQ(o.seed, 4294967295u); }},
         AcceptedCase{"RepeatedOptionKeepsTheLastValue", {"--frames", "3", "--frames=9"},
@@ -166,6 +168,7 @@ TEST(HelpText, DocumentsEveryAcceptedOptionOnItsOwnLine) {
       {"--help", ""},          {"--headless", ""},     {"--autoplay", ""},      {"--frames", "N"},
       {"--seconds", "S"},      {"--fixed-dt", "S"},    {"--seed", "N"},         {"--data-dir", "DIR"},
       {"--screenshot", "PATH"}, {"--width", "W"},       {"--height", "H"},         {"--lang", "NAME"},
+      {"--remote-config-url", "URL"},
   };
   for (const auto& [name, placeholder] : options) {
     int matching = 0;

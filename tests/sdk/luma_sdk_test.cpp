@@ -92,7 +92,7 @@ TEST_F(LumaSdkTest, StartingTwiceMakesOneSdkObjectAndWithoutAnAdSourceNothingIsS
 
   EXPECT_FALSE(LumaSDK::InitializationComplete());
   EXPECT_EQ(CountRootsNamed(world.scene(), "LumaSDK"), 1);
-  EXPECT_EQ(world.scene().objectCount(), 1u);
+  EXPECT_EQ(world.scene().roots().size(), 1u) << "the SDK's parts are children of its object";
   EXPECT_TRUE(journal.lines.empty());
   EXPECT_TRUE(world.log().Messages(engine::LogType::Error).empty());
 

@@ -212,6 +212,30 @@ void ReadSystemProperties(const Reader& reader, const Json& value, DeviceSetting
   }
 }
 
+void ReadAttribution(const Reader& reader, const Json& value, DeviceSettings& settings) {
+  if (!value.is_object()) {
+    reader.Error("attribution", "must be an object with mediaSource, campaign and delaySeconds", "an organic install");
+    return;
+  }
+  DeviceAttribution attribution;
+  for (const auto& [key, member] : value.items()) {
+    if (key == "mediaSource") {
+      reader.Text(member, "attribution.mediaSource", "a text", "an organic install", attribution.mediaSource);
+    } else if (key == "campaign") {
+      reader.Text(member, "attribution.campaign", "a text", "no campaign", attribution.campaign);
+    } else if (key == "delaySeconds") {
+      if (member.is_number() && member.get<double>() >= 0.0 && member.get<double>() <= 3600.0) {
+        attribution.delaySeconds = member.get<double>();
+      } else {
+        reader.Error("attribution.delaySeconds", "must be a number of seconds from 0 to 3600", "the usual delay");
+      }
+    } else {
+      reader.UnknownKey("attribution.", key);
+    }
+  }
+  settings.attribution = std::move(attribution);
+}
+
 ParseOutcome ParseDocument(std::string_view text, std::string_view origin) {
   ParseOutcome outcome;
   const Reader reader(origin);
@@ -250,6 +274,8 @@ ParseOutcome ParseDocument(std::string_view text, std::string_view origin) {
       ReadDisplay(reader, value, settings);
     } else if (key == "systemProperties") {
       ReadSystemProperties(reader, value, settings);
+    } else if (key == "attribution") {
+      ReadAttribution(reader, value, settings);
     } else if (key == "privacyPopupAutoAcceptFrames") {
       if (value.is_number_integer() && value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= 1000000) {
         settings.privacyPopupAutoAcceptFrames = static_cast<int>(value.get<std::int64_t>());

@@ -13,7 +13,9 @@
 //     "isoCountry": "BRA",                                // alpha-3; absent: from the locale
 //     "display": {"xdpi": 440, "ydpi": 440, "widthPixels": 1242, "heightPixels": 2688},
 //     "systemProperties": {"ro.product.model": "Pixel 7"},
-//     "privacyPopupAutoAcceptFrames": 3                  // absent: the popup waits for the player
+//     "privacyPopupAutoAcceptFrames": 3,                 // absent: the popup waits for the player
+//     "attribution": {"mediaSource": "ads_net", "campaign": "spring", "delaySeconds": 12}
+//                                                         // absent: an organic install, answered soon
 //   }
 //
 // The advertising identifier lives in this file rather than in PlayerPrefs because it belongs
@@ -41,6 +43,16 @@
 
 namespace engine {
 
+// How the install was acquired, as an attribution service would report it. An empty media
+// source is an organic install.
+struct DeviceAttribution {
+  std::string mediaSource{};
+  std::string campaign{};
+  // Seconds of real time before the answer; absent: the service's usual delay.
+  std::optional<double> delaySeconds{};
+  friend bool operator==(const DeviceAttribution&, const DeviceAttribution&) = default;
+};
+
 struct DeviceSettings {
   static constexpr std::string_view kFileName = "device_settings.json";
 
@@ -60,6 +72,7 @@ struct DeviceSettings {
   // The privacy popup accepts itself this many frames after it appeared (0: in the frame
   // after), for headless runs with nobody to click it.
   std::optional<int> privacyPopupAutoAcceptFrames;
+  DeviceAttribution attribution;
 
   // The settings of the current persistent data folder, loaded on first use there.
   static DeviceSettings Current();

@@ -78,7 +78,8 @@ TEST_F(SceneFlowTest, StartFadesToBlackRunsInitializeThenAssemblesTheFirstStageA
   EXPECT_FALSE(GameTestWorld::Shown(scene.screens.nextButton->gameObject()));
   EXPECT_EQ(scene.uiManager->moneyText_always->text, "0");
 
-  ASSERT_EQ(game.EventNames(), (std::vector<std::string>{"level_start", "level_0_start"}));
+  // The SDK's first provider check reports the phone as it starts on the first ad tick.
+  ASSERT_EQ(game.EventNames(), (std::vector<std::string>{"no_tablet", "level_start", "level_0_start"}));
   const engine::NativeBundle start = game.EventsNamed("level_start").front();
   EXPECT_EQ(GameTestWorld::Param(start, "level_id"), "Mugungwha");
   EXPECT_EQ(GameTestWorld::Param(start, "attempt"), "0");

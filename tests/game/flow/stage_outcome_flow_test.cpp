@@ -58,7 +58,7 @@ TEST_F(StageOutcomeTest, TheNextButtonPays250AndMovesOnToTheNextStage) {
   EXPECT_TRUE(GameTestWorld::AllHidden(*scene.screens.levelClearPanel));
   EXPECT_EQ(DataManager::Money_LOCAL(), 250) << "money comes only from the next button";
 
-  EXPECT_EQ(game.EventNames(), (std::vector<std::string>{"level_start", "level_0_start", "level_end", "level_0_end",
+  EXPECT_EQ(game.EventNames(), (std::vector<std::string>{"no_tablet", "level_start", "level_0_start", "level_end", "level_0_end",
                                                          "tutorial_started", "tutorial_completed", "level_start",
                                                          "level_1_start"}));
   const engine::NativeBundle end = game.EventsNamed("level_end").front();

@@ -55,6 +55,7 @@ TEST_F(FirebaseAnalyticsTest, EachEventIsOneJsonLineInBundleOrderWithTheBundleKi
                          R"({"event":"no_tablet"})",
                          R"({"event":"empty","params":{}})",
                          R"({"user_property":"ad_network","value":"organic"})",
+                         R"({"consent":true})",
                      }));
   EXPECT_EQ(analytics.RecordedEvents(),
             (std::vector<FirebaseAnalytics::RecordedEvent>{
@@ -69,7 +70,7 @@ TEST_F(FirebaseAnalyticsTest, EachEventIsOneJsonLineInBundleOrderWithTheBundleKi
   EXPECT_EQ(analytics.RecordedEvents(),
             (std::vector<FirebaseAnalytics::RecordedEvent>{{"level_1_start", std::nullopt}}));
   EXPECT_TRUE(analytics.RecordedUserProperties().empty());
-  EXPECT_EQ(Lines().size(), 5u);
+  EXPECT_EQ(Lines().size(), 6u);
   EXPECT_TRUE(world.log().entries().empty());
 }
 
