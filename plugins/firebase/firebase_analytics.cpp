@@ -113,6 +113,14 @@ void FirebaseAnalytics::setConsent(bool hasConsent) {
   AppendLine(Dump(line));
 }
 
+void FirebaseAnalytics::RecordRemoteConfigFetch(bool succeeded, int values) {
+  Json line;
+  line["remote_config_fetch"] = succeeded ? "succeeded" : "failed";
+  line["values"] = values;
+  std::lock_guard lock(mutex_);
+  AppendLine(Dump(line));
+}
+
 void FirebaseAnalytics::setUserProperty(const std::string& name, const std::string& value) {
   Json line;
   line["user_property"] = name;

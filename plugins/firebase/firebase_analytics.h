@@ -7,6 +7,7 @@
 //   {"event":"no_tablet"}                          no Bundle at all (an empty one gives "params":{})
 //   {"user_property":"ad_network","value":"organic"}
 //   {"consent":true}
+//   {"remote_config_fetch":"succeeded","values":3}   the desktop remote config's fetches
 //
 // Parameters keep the Bundle's order; their JSON type follows the Bundle kind (string,
 // boolean, int and long as integers, float and double as numbers; a float is written with
@@ -62,6 +63,9 @@ class FirebaseAnalytics final : public INativeFirebaseAnalytics {
   std::vector<RecordedUserProperty> RecordedUserProperties() const;
   // Every consent answer in the order given.
   std::vector<bool> RecordedConsents() const;
+  // A fetch of the desktop remote configuration, written beside the events so that one file
+  // tells what the SDK did; `values` is how many values the fetch brought (0 when it failed).
+  void RecordRemoteConfigFetch(bool succeeded, int values);
   // Forgets the records; the file keeps its lines.
   void ClearRecorded();
 

@@ -11,6 +11,7 @@
 #include "engine/platform/http/http.h"
 #include "engine/platform/json_reader.h"
 #include "engine/platform/native/native_receivers.h"
+#include "plugins/firebase/firebase_analytics.h"
 
 namespace plugins {
 namespace {
@@ -149,6 +150,7 @@ void NativeFirebaseRemoteConfig::Finish(const ParsedValues& parsed, const std::s
   if (!parsed.error.empty()) {
     engine::Debug::LogWarning("NativeFirebaseRemoteConfig: the remote values at " + source + " " + parsed.error +
                               "; the fetch failed and the last values are kept");
+    FirebaseAnalytics::Shared()->RecordRemoteConfigFetch(false, 0);
     Answer("OnFetchFailed");
     return;
   }
@@ -163,6 +165,7 @@ void NativeFirebaseRemoteConfig::Finish(const ParsedValues& parsed, const std::s
   }
   engine::Debug::Log("NativeFirebaseRemoteConfig: fetched " + std::to_string(parsed.values.size()) + " values from " +
                      source);
+  FirebaseAnalytics::Shared()->RecordRemoteConfigFetch(true, static_cast<int>(parsed.values.size()));
   Answer("OnFetchSucceeded");
 }
 

@@ -1,6 +1,6 @@
 # The SDK as marudo3d runs it on a fresh data folder: after the bot accepts the consent popup,
-# analytics.jsonl shows the SDK's start-up ("no_tablet"), the consent and the attribution
-# result, and the run's log the remote-configuration fetch; remote_config.json edited between
+# analytics.jsonl shows the SDK's start-up ("no_tablet"), the consent, the remote-configuration
+# fetch and the attribution result; remote_config.json edited between
 # launches changes the game's interstitial interval on the next launch.
 #   cmake -DMARUDO3D=<program> -DDATA=<folder> -P sdk_start_up_check.cmake
 file(REMOVE_RECURSE "${DATA}")
@@ -29,6 +29,7 @@ expect("${analytics}" "{\"event\":\"no_tablet\"}" "the SDK's start-up in analyti
 expect("${analytics}" "{\"consent\":true}" "the analytics consent in analytics.jsonl")
 expect("${analytics}" "{\"user_property\":\"ad_network\",\"value\":\"organic\"}" "the attribution result in analytics.jsonl")
 expect("${first}" "NativeFirebaseRemoteConfig: fetched 0 values from" "the remote-configuration fetch")
+expect("${analytics}" "{\"remote_config_fetch\":\"succeeded\",\"values\":0}" "the remote-configuration fetch in analytics.jsonl")
 expect("${first}" "기본값 쓰자~ : INTERSTITIAL_AD_TIME_INTERVAL" "the built-in interstitial interval without remote values")
 
 file(WRITE "${DATA}/remote_config.json" "{\"INTERSTITIAL_AD_TIME_INTERVAL\": \"7\"}\n")
