@@ -6,7 +6,13 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 BUILD_DIR=${BUILD_DIR:-build}
 JOBS=$(nproc)
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# CI keeps line tables only (-g1): backtraces and sanitizer reports still name file and line,
+# while compiling and linking a clean build costs less on a small machine.
+CONFIG=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ -n "${CI:-}" ]; then
+  CONFIG+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+fi
+cmake -S . -B "$BUILD_DIR" "${CONFIG[@]}" >/dev/null
 cmake --build "$BUILD_DIR" --parallel "$JOBS"
 cd "$BUILD_DIR"
 ctest --output-on-failure --parallel "$JOBS" --timeout 300 "$@"
