@@ -63,6 +63,14 @@ void Bot::Tap() {
   if (input_ != nullptr) input_->Tap(FreeScreenPoint());
 }
 
+void Bot::PressAt(engine::Vector2 screenPoint) {
+  if (input_ != nullptr) input_->Press(screenPoint);
+}
+
+void Bot::MoveTo(engine::Vector2 screenPoint) {
+  if (input_ != nullptr) input_->Move(screenPoint);
+}
+
 GameManager* Bot::Game() {
   // Looked up quietly: a bot attached before the game scene is built just waits for it.
   if (!game_) game_ = engine::Ref<GameManager>(scene().FindObjectOfType<GameManager>(true));

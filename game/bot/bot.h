@@ -57,6 +57,8 @@ class Bot : public engine::MonoBehaviour, private BotContext {
   void Press() override;
   void Release() override;
   void Tap() override;
+  void PressAt(engine::Vector2 screenPoint) override;
+  void MoveTo(engine::Vector2 screenPoint) override;
 
   GameManager* Game();
   void OnSceneEntered(SceneName scene);

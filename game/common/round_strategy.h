@@ -20,6 +20,9 @@ class BotContext {
   virtual void Press() = 0;
   virtual void Release() = 0;
   virtual void Tap() = 0;
+  // A drag as a finger makes it: down at a screen point, then moved while held.
+  virtual void PressAt(engine::Vector2 screenPoint) = 0;
+  virtual void MoveTo(engine::Vector2 screenPoint) = 0;
 };
 
 class IRoundStrategy {
