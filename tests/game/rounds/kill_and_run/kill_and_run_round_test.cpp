@@ -115,6 +115,38 @@ TEST_F(KillAndRunRoundTest, ADragTurnsThePlayerTowardsItAndRuns) {
   EXPECT_EQ(game.PlayerStatus(), KillAndRunStatus::Idle);
 }
 
+// Who steers: only the first finger, wherever it comes down (over the booster offer too, as
+// the round reads the pointer and not the UI).
+struct FingerCase {
+  const char* name;
+  int pointerId;
+  bool onBoosterOffer;
+  bool runs;
+};
+
+class Fingers : public KillAndRunRoundTest, public ::testing::WithParamInterface<FingerCase> {};
+
+TEST_P(Fingers, OnlyTheFirstFingerSteers) {
+  const FingerCase& c = GetParam();
+  game.SendAwayAllBut(SIZE_MAX);
+  const engine::Vector2 from =
+      c.onBoosterOffer ? gametest::GameTestWorld::CenterOf(*marudo::UIManager::Instance()->panel_boosterRV) : gametest::GameTestWorld::kFreeSpot;
+  const engine::Vector3 start = game.Player().transform().position();
+  game.world().script().Press(from, c.pointerId);
+  game.RunUntil([] { return false; }, 1);
+  game.world().script().Move(from + engine::Vector2(0.0f, 150.0f), c.pointerId);
+  game.RunUntil([] { return false; }, 30);
+  const engine::Vector3 moved = game.Player().transform().position() - start;
+  EXPECT_FALSE(std::isnan(moved.x) || std::isnan(moved.z));
+  EXPECT_EQ(moved.z > 2.0f, c.runs);
+  EXPECT_EQ(game.PlayerStatus() == KillAndRunStatus::Run, c.runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(KillAndRun, Fingers,
+                         ::testing::Values(FingerCase{"FirstFinger", 0, false, true}, FingerCase{"SecondFingerAlone", 1, false, false},
+                                           FingerCase{"FirstFingerFromTheBoosterOffer", 0, true, true}),
+                         [](const ::testing::TestParamInfo<FingerCase>& info) { return std::string(info.param.name); });
+
 TEST_F(KillAndRunRoundTest, TheFenceStopsTheRunnerWhoStillTurns) {
   game.SendAwayAllBut(SIZE_MAX);
   game.Press();
