@@ -211,12 +211,13 @@ std::shared_ptr<engine::Sprite> DevilFaceSprite() {
 
 // The hunt: high behind the player looking down, so the arena ahead reads up the screen.
 const CameraSetup kKillingCamera{.position = {0.0f, 14.0f, -10.0f}, .eulerAngles = {52.0f, 0.0f, 0.0f}};
-// The dance: in front of the player, who turns round to face the camera.
-const CameraSetup kBeforeClearCamera{.position = {0.0f, 3.4f, -7.0f}, .eulerAngles = {14.0f, 0.0f, 0.0f}};
+// The dance: in front of the player, who turns round to face the camera; high enough to look
+// over the fence when the last devil fell next to it.
+const CameraSetup kBeforeClearCamera{.position = {0.0f, 5.0f, -5.5f}, .eulerAngles = {32.0f, 0.0f, 0.0f}};
 const CameraSetup kBeforeFailCamera = kKillingCamera;
 // Waiting for the start: the whole playground (an absolute place).
 const CameraSetup kTapToStartCamera{.position = {0.0f, 26.0f, -34.0f}, .eulerAngles = {40.0f, 0.0f, 0.0f}};
-const CameraSetup kLevelClearCamera{.position = {0.0f, 3.4f, -7.0f}, .eulerAngles = {14.0f, 0.0f, 0.0f}};
+const CameraSetup kLevelClearCamera = kBeforeClearCamera;
 const CameraSetup kFailCamera{.position = {0.0f, 12.0f, -9.0f}, .eulerAngles = {50.0f, 0.0f, 0.0f}};
 
 const StageCatalog::Registration kRegistration{marudo::StageName::KillAndRun, &BuildKillAndRunStage};
