@@ -15,7 +15,9 @@ class KillAndRunStrategy final : public IRoundStrategy {
     // Length of the held drag, screen pixels (beyond the round's dead zone).
     float dragPixels = 140.0f;
     // Chance per round of one pause, when it starts (seconds into the round) and how long.
-    float pauseChance = 0.3f;
+    // The round comes once in eight stages, so a rarer lapse would leave its fail ending
+    // unplayed through a long run.
+    float pauseChance = 0.4f;
     float minPauseStartSeconds = 5.0f;
     float maxPauseStartSeconds = 40.0f;
     float minPauseSeconds = 60.0f;
