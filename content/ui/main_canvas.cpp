@@ -361,9 +361,8 @@ SettingScreen BuildSettings(engine::Scene& scene, engine::Transform& root, marud
     const engine::Ref<engine::Image> imageRef(*image);
     toggle.onClick.Add([manager, imageRef, i] {
       if (!manager || i >= manager->settingPlans.size()) return;
-      const marudo::SettingPlan& plan = manager->settingPlans[i];
-      plan.SetRecentIsActivated(!plan.RecentIsActivated());
-      if (imageRef) ShowToggle(*imageRef.get(), plan);
+      manager->ToggleSetting(manager->settingPlans[i].settingTypeName);
+      if (manager && imageRef && i < manager->settingPlans.size()) ShowToggle(*imageRef.get(), manager->settingPlans[i]);
     });
     screen.toggles.emplace_back(imageRef, i);
   }

@@ -121,7 +121,7 @@ engine::Button& MakeButton(engine::Scene& scene, std::string name, engine::Trans
   engine::Image& image = AddImage(object, RoundedRectSprite(), look.color);
   image.raycastTarget = true;
   auto& button = object.AddComponent<engine::Button>();
-  button.onClick.Add(std::move(onClick));
+  if (onClick) button.onClick.Add(std::move(onClick));
   const float height = place.size.y;
   if (look.icon) {
     const bool alone = look.captionKey.empty();

@@ -58,7 +58,8 @@ Velmora::UI::Label& MakeLocalizedLabel(engine::Scene& scene, std::string name, e
                                        engine::Color color = engine::Color::white, const LocalizedLook& look = {});
 
 // A sliced rounded button of that colour, with an optional caption (a translation key) and
-// icon, that pops in and out (so it takes touches only while shown).
+// icon, that pops in and out (so it takes touches only while shown). An empty onClick adds no
+// handler: the caller adds its own to the button's onClick.
 struct ButtonLook {
   engine::Color color = engine::Color::white;
   std::string captionKey{};

@@ -2,11 +2,15 @@
 // A multicast event with subscription tokens. Raising walks a copy of the handler list, so a
 // handler may remove itself (or others, or add new ones) while the event is being raised;
 // handlers removed during a raise are not called afterwards in that raise.
+// An empty handler is refused at Add (one logged error, an empty token): called later it would
+// throw on every raise and take the handlers after it down with it.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "engine/core/debug.h"
 
 namespace engine {
 
@@ -22,6 +26,10 @@ class Event {
   using Handler = std::function<void(Args...)>;
 
   Subscription Add(Handler handler) {
+    if (!handler) {
+      Debug::LogError("engine::Event: an empty handler was not added; pass a callable, or add none");
+      return Subscription{};
+    }
     auto entry = std::make_shared<Entry>(Entry{++nextId_, std::move(handler), true});
     entries_.push_back(entry);
     return Subscription{entry->id};

@@ -1,6 +1,7 @@
 #include "game/flow/setting_manager.h"
 
 #include "engine/core/task.h"
+#include "plugins/haptics/mm_vibration_manager.h"
 #include "sdk/luma_sdk.h"
 
 namespace marudo {
@@ -11,6 +12,30 @@ void SettingManager::OnClickedBtn_SettingOn(bool b) {
   if (settingPanel) settingPanel->SetAnimRecursively(b);
   isSettingPanelOn = b;
 }
+
+namespace {
+bool IsOn(SettingTypeName type) {
+  SettingPlan plan;
+  plan.settingTypeName = type;
+  return plan.RecentIsActivated();
+}
+}  // namespace
+
+void SettingManager::Start() { ApplySettings(); }
+
+void SettingManager::ToggleSetting(SettingTypeName type) {
+  for (const SettingPlan& plan : settingPlans) {
+    if (plan.settingTypeName != type) continue;
+    plan.SetRecentIsActivated(!plan.RecentIsActivated());
+    ApplySettings();
+    return;
+  }
+}
+
+void SettingManager::ApplySettings() const { plugins::MMVibrationManager::SetHapticsActive(VibrationOn()); }
+
+bool SettingManager::SoundOn() { return IsOn(SettingTypeName::Sound); }
+bool SettingManager::VibrationOn() { return IsOn(SettingTypeName::Vibration); }
 
 void SettingManager::OnClickedBtn_GDPR(bool) { StartCoroutine(ShowConsentRoutine()); }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The settings panel: opening and closing it, and the privacy button, which asks the SDK to
-// show the consent view and does not wait for the answer.
+// show the consent view and does not wait for the answer. The Sound and Vibration switches
+// flip their stored preference; Vibration drives the haptics plug-in's switch (applied again at
+// Start, because the plug-in forgets it at every launch). Sound is only stored: whatever plays
+// sound asks SoundOn.
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -26,6 +29,14 @@ class SettingManager : public engine::MonoBehaviour {
 
   void OnClickedBtn_SettingOn(bool b);
   void OnClickedBtn_GDPR(bool b);
+
+  // Flips the switch of that type (a type without a plan is ignored) and applies it.
+  void ToggleSetting(SettingTypeName type);
+  void ApplySettings() const;
+  static bool SoundOn();
+  static bool VibrationOn();
+
+  void Start() override;
 
  private:
   engine::Routine ShowConsentRoutine();

@@ -3,10 +3,13 @@
 // complete for the flow that reads it. Built by the content's own builder with test rounds.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "content/main_scene.h"
+#include "engine/platform/player_prefs.h"
+#include "engine/ui/button.h"
 #include "engine/core/layer_mask.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/canvas_scaler.h"
@@ -15,6 +18,7 @@
 #include "game/common/layer_manager.h"
 #include "game/common/particle_manager.h"
 #include "game/flow/tutorial_manager.h"
+#include "plugins/haptics/mm_vibration_manager.h"
 #include "tests/game/support/game_test_world.h"
 
 namespace gametest {
@@ -54,6 +58,28 @@ TEST_F(MainSceneTest, EverySceneHasAPlanWithCamerasAndTheSharedScenesOneCameraPe
   EXPECT_EQ(objectsOf(SceneName::Fail), std::vector{scene.screens.failPanel});
   ASSERT_EQ(objectsOf(SceneName::TapToStart).size(), 2u);
   EXPECT_EQ(objectsOf(SceneName::TapToStart)[0], scene.screens.tapToStartPanel);
+}
+
+TEST_F(MainSceneTest, TheSoundAndVibrationTogglesSwitchTheirStoredSettingOnEachClick) {
+  const auto toggle = [&](const std::string& name) -> engine::Button* {
+    for (engine::Button* button : game.world().scene().FindObjectsOfType<engine::Button>(true)) {
+      if (button->gameObject().name() == name) return button;
+    }
+    return nullptr;
+  };
+  for (const std::string setting : {"Sound", "Vibration"}) {
+    SCOPED_TRACE(setting);
+    engine::Button* button = toggle(setting + "Toggle");
+    ASSERT_NE(button, nullptr);
+    ASSERT_NO_THROW(button->onClick.Invoke());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("1_" + setting, -1), 0);
+    ASSERT_NO_THROW(button->onClick.Invoke());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("1_" + setting, -1), 1);
+  }
+  toggle("VibrationToggle")->onClick.Invoke();
+  EXPECT_FALSE(plugins::MMVibrationManager::HapticsActive());
+  toggle("VibrationToggle")->onClick.Invoke();
+  EXPECT_TRUE(plugins::MMVibrationManager::HapticsActive());
 }
 
 TEST_F(MainSceneTest, TheUiManagerHoldsEveryScreenPieceOnThePortraitReferenceCanvas) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/type_registry.h"
+#include "tests/support/log_capture.h"
 
 using namespace engine;
 
@@ -25,6 +26,20 @@ TEST(EventTest, AHandlerMayRemoveItselfAndOthersWhileRaised) {
   EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "third 1", "third 2"}));
   event.Remove(first);  // unknown token: ignored
   EXPECT_EQ(event.size(), 1u);
+}
+
+TEST(EventTest, AnEmptyHandlerIsRefusedWithOneErrorAndTheOthersStillRun) {
+  testsupport::LogCapture log;
+  Event<> event;
+  int calls = 0;
+  event.Add([&] { ++calls; });
+  const Subscription refused = event.Add(Event<>::Handler{});
+  event.Add([&] { ++calls; });
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(event.size(), 2u);
+  EXPECT_NO_THROW(event.Invoke());
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(log.Messages(LogType::Error).size(), 1u);
 }
 
 namespace {
