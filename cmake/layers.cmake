@@ -4,7 +4,7 @@
 # Layers do not link each other: executables link the whole stack as whole archives, so that
 # implementations that register themselves by name from a static initialiser (TypeRegistry)
 # are never dropped by the linker for being unreferenced. Which layer may include which is a
-# rule of the source tree (see DESIGN.md), checked by tests/app/layer_rule_test.cpp against
+# rule of the source tree, checked by tests/app/layer_rule_test.cpp against
 # tests/support/layer_table.h, not by the linker.
 set(MARUDO_LAYERS "" CACHE INTERNAL "")
 

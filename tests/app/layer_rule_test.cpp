@@ -199,8 +199,7 @@ TEST(ProductTree, EveryIncludePointsDownTheLayers) {
   std::string report;
   for (const LayerViolation& violation : violations) report += "\n  " + violation.ToString();
   EXPECT_TRUE(violations.empty()) << violations.size()
-                                  << " includes break the layer order (the rows are in tests/support/layer_table.h, "
-                                     "the plan in DESIGN.md):"
+                                  << " includes break the layer order (the rows are in tests/support/layer_table.h):"
                                   << report;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The layer order of the product folders, as the house plan in DESIGN.md ("Layers and
-// folders") draws it: one row per folder, ranked within its group, bottom up. Moving a
-// folder or adding a sub-layer is an edit here and in DESIGN.md, nothing else; layer_rule.h
-// says how a file finds its row. tests/app/layer_rule_test.cpp checks the product tree.
+// The layer order of the product folders (the README's layout table and engine/README.md and
+// game/README.md say what lives where): one row per folder, ranked within its group, bottom up.
+// Moving a folder or adding a sub-layer is an edit here and in those READMEs, nothing else;
+// layer_rule.h says how a file finds its row. tests/app/layer_rule_test.cpp checks the product tree.
 #include "tests/support/layer_rule.h"
 
 namespace testsupport {
