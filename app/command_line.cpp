@@ -102,10 +102,12 @@ const std::vector<OptionSpec>& Options() {
          o.screenshotPath = std::string(v);
          return true;
        }},
-      {"--width", "W", kPositiveInteger, "window width in pixels (default 621)",
-       [](std::string_view v, CommandLineOptions& o) { return ParsePositiveInt(v, o.width); }},
-      {"--height", "H", kPositiveInteger, "window height in pixels (default 1344)",
-       [](std::string_view v, CommandLineOptions& o) { return ParsePositiveInt(v, o.height); }},
+      {"--width", "W", kPositiveInteger, "window width in pixels (default 621, shrunk to fit the display)",
+       [](std::string_view v, CommandLineOptions& o) { return o.windowSizeGiven = ParsePositiveInt(v, o.width); }},
+      {"--height", "H", kPositiveInteger, "window height in pixels (default 1344, shrunk to fit the display)",
+       [](std::string_view v, CommandLineOptions& o) { return o.windowSizeGiven = ParsePositiveInt(v, o.height); }},
+      {"--gles", "", "", "draw with OpenGL ES 3.0 (the phone's API) instead of desktop OpenGL 3.3",
+       [](std::string_view, CommandLineOptions& o) { return o.gles = true; }},
       {"--lang", "NAME", kLanguageName, "play in this language (English, Korean, Arabic, ...); kept for later runs",
        [](std::string_view v, CommandLineOptions& o) {
          o.language = std::string(v);

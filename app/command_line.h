@@ -19,6 +19,8 @@ struct CommandLineOptions {
   std::string screenshotPath;  // empty: no screenshot
   int width = 621;             // window size in pixels
   int height = 1344;
+  bool windowSizeGiven = false;  // --width or --height: kept as asked, not fitted to the display
+  bool gles = false;             // an OpenGL ES 3.0 context, as on a phone
   std::string language;        // empty: the stored choice, else the device's language
   std::string remoteConfigUrl; // empty: remote_config.json in the data folder
 };

@@ -50,6 +50,8 @@ WindowRun OpenWindow(const CommandLineOptions& options) {
   engine::SdlWindowSettings settings;
   settings.width = options.width;
   settings.height = options.height;
+  settings.fitToDisplay = !options.windowSizeGiven;
+  settings.gles = options.gles;
   settings.title = "Marudo 3D!";
   engine::SdlWindow::OpenResult opened = engine::SdlWindow::Open(settings);
   if (!opened) {
@@ -151,6 +153,10 @@ int Run(const CommandLineOptions& options) {
   engine::Random::InitState(static_cast<int>(seed));
   engine::FfmpegVideoPlayerDecoder::Install();
 
+  // The game lays its canvases out for the screen while it is built: the window's size must
+  // be in force before that (the resizes after it are followed frame by frame).
+  if (windowed.window) engine::Screen::SetSize(windowed.window->drawableWidth(), windowed.window->drawableHeight());
+
   EngineHostSettings hostSettings;
   hostSettings.fixedFrameSeconds = options.fixedDt.value_or(0.0);
   EngineHost host(hostSettings);
@@ -188,8 +194,9 @@ int Run(const CommandLineOptions& options) {
   const RunLimits limits(options);
   bool screenshotOk = true;
   if (windowed.window) {
-    std::printf("marudo3d: %s window %d x %d (%s)\n", windowed.window->videoDriver().c_str(),
-                windowed.window->drawableWidth(), windowed.window->drawableHeight(), windowed.window->glRenderer().c_str());
+    std::printf("marudo3d: %s window %d x %d (%s; %s)\n", windowed.window->videoDriver().c_str(),
+                windowed.window->drawableWidth(), windowed.window->drawableHeight(), windowed.window->glRenderer().c_str(),
+                windowed.window->glVersion().c_str());
     screenshotOk = RunWindowed(host, *windowed.window, limits, options.screenshotPath);
     // GL objects go while their context lives; the input source before the window it listens to.
     host.SetRenderBackend(nullptr);

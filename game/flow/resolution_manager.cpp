@@ -17,7 +17,14 @@ void ResolutionManager::AdaptCanvases() {
   const bool screenAtLeastAsTall = TargetStandardResoultionCoeff() <= ThisResoultionCoeff();
   for (const auto& scaler : canvasScalers) {
     scaler->matchWidthOrHeight = screenAtLeastAsTall ? 0.0f : 1.0f;
+    scaler->Handle();
   }
+  adaptedWidth_ = engine::Screen::width();
+  adaptedHeight_ = engine::Screen::height();
+}
+
+void ResolutionManager::Update() {
+  if (engine::Screen::width() != adaptedWidth_ || engine::Screen::height() != adaptedHeight_) AdaptCanvases();
 }
 
 }  // namespace marudo

@@ -1,6 +1,8 @@
 #pragma once
 // Fits every UI canvas to the screen's proportions: screens at least as tall as the portrait
-// reference match its width, wider ones match its height.
+// reference match its width, wider ones match its height. The choice is made again whenever
+// the screen changes size (a resized window, a turned tablet), so a layout never keeps the
+// proportions of the size it was built at.
 #include <vector>
 
 #include "engine/core/mono_behaviour.h"
@@ -18,11 +20,17 @@ class ResolutionManager : public engine::MonoBehaviour {
   float TargetStandardResoultionCoeff() const { return targetHeight / targetWidth; }
   float ThisResoultionCoeff() const;
 
-  // Collects the canvas scalers of the scene and sets their width-or-height match.
+  // Collects the canvas scalers of the scene, sets their width-or-height match and applies
+  // it at once, so the canvases are laid out for this screen before anything reads them.
   void AdaptCanvases();
 
  protected:
   void Awake() override { AdaptCanvases(); }
+  void Update() override;
+
+ private:
+  int adaptedWidth_ = 0;  // screen pixels at the last AdaptCanvases
+  int adaptedHeight_ = 0;
 };
 
 }  // namespace marudo

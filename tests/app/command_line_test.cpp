@@ -43,12 +43,25 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(o.screenshotPath, "");
                        EXPECT_EQ(o.width, 621);
                        EXPECT_EQ(o.height, 1344);
+                       EXPECT_FALSE(o.windowSizeGiven) << "the default size is fitted to the display";
+                       EXPECT_FALSE(o.gles);
                      }},
         AcceptedCase{"FlagsSetOnlyThemselves", {"--headless", "--autoplay"},
                      [](const CommandLineOptions& o) {
                        EXPECT_TRUE(o.headless);
                        EXPECT_TRUE(o.autoplay);
                        EXPECT_FALSE(o.help);
+                     }},
+        AcceptedCase{"GlesAsksForTheEsContext", {"--gles"},
+                     [](const CommandLineOptions& o) {
+                       EXPECT_TRUE(o.gles);
+                       EXPECT_FALSE(o.headless);
+                     }},
+        AcceptedCase{"OneGivenSideKeepsTheSizeAsAsked", {"--height", "700"},
+                     [](const CommandLineOptions& o) {
+                       EXPECT_TRUE(o.windowSizeGiven);
+                       EXPECT_EQ(o.width, 621);
+                       EXPECT_EQ(o.height, 700);
                      }},
         AcceptedCase{"HelpIsAnOptionNotAnError", {"--help"},
                      [](const CommandLineOptions& o) { EXPECT_TRUE(o.help); }},

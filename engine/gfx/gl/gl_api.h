@@ -1,7 +1,12 @@
 #pragma once
-// The OpenGL 3.3 core entry points the renderer uses, loaded from the context's own driver
+// The OpenGL entry points the renderer uses, loaded from the context's own driver
 // (SDL_GL_GetProcAddress) rather than linked: the same table works for a GLX window under X11
 // and for an EGL surface of SDL's offscreen driver, whichever library provides them.
+//
+// Every entry is in both OpenGL 3.3 core and OpenGL ES 3.0, so one renderer runs on a desktop
+// and on a phone. A call that only one of them has (glDrawBuffer, glClearDepth,
+// glDrawElementsBaseVertex, ...) stays out of this table; where ES 3.0 has an equivalent
+// (glDrawBuffers, glClearDepthf) that one is used on both.
 //
 // Calls read like GL without the prefix: `gl.BindBuffer(GL_ARRAY_BUFFER, vbo)`. A function the
 // renderer needs and this table lacks is one line in MARUDO_GL_FUNCTIONS. The table is valid
@@ -26,12 +31,10 @@
   X(SCISSOR, Scissor)                                               \
   X(CLEAR, Clear)                                                   \
   X(CLEARCOLOR, ClearColor)                                         \
-  X(CLEARDEPTH, ClearDepth)                                         \
   X(CLEARSTENCIL, ClearStencil)                                     \
   X(COLORMASK, ColorMask)                                           \
   X(DEPTHMASK, DepthMask)                                           \
   X(DEPTHFUNC, DepthFunc)                                           \
-  X(DEPTHRANGE, DepthRange)                                         \
   X(CULLFACE, CullFace)                                             \
   X(FRONTFACE, FrontFace)                                           \
   X(POLYGONOFFSET, PolygonOffset)                                   \
@@ -44,7 +47,6 @@
   X(PIXELSTOREI, PixelStorei)                                       \
   X(READPIXELS, ReadPixels)                                         \
   X(READBUFFER, ReadBuffer)                                         \
-  X(DRAWBUFFER, DrawBuffer)                                         \
   X(DRAWBUFFERS, DrawBuffers)                                       \
   X(GENTEXTURES, GenTextures)                                       \
   X(DELETETEXTURES, DeleteTextures)                                 \
@@ -77,7 +79,6 @@
   X(DRAWELEMENTS, DrawElements)                                     \
   X(DRAWARRAYSINSTANCED, DrawArraysInstanced)                       \
   X(DRAWELEMENTSINSTANCED, DrawElementsInstanced)                   \
-  X(DRAWELEMENTSBASEVERTEX, DrawElementsBaseVertex)                 \
   X(CREATESHADER, CreateShader)                                     \
   X(DELETESHADER, DeleteShader)                                     \
   X(SHADERSOURCE, ShaderSource)                                     \
@@ -89,7 +90,6 @@
   X(ATTACHSHADER, AttachShader)                                     \
   X(DETACHSHADER, DetachShader)                                     \
   X(BINDATTRIBLOCATION, BindAttribLocation)                         \
-  X(BINDFRAGDATALOCATION, BindFragDataLocation)                     \
   X(LINKPROGRAM, LinkProgram)                                       \
   X(GETPROGRAMIV, GetProgramiv)                                     \
   X(GETPROGRAMINFOLOG, GetProgramInfoLog)                           \
@@ -135,6 +135,10 @@ struct GlApi {
   // failed stay null.
   using Resolver = void* (*)(const char* name);
   std::string Load(Resolver resolve);
+
+  // True for an OpenGL ES context (its version string starts with "OpenGL ES"), known once
+  // Load has run. Shaders are compiled as GLSL ES 3.00 then.
+  bool es = false;
 };
 
 }  // namespace engine

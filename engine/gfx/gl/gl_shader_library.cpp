@@ -9,7 +9,15 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kVersion = "#version 330 core\n";
+// The first lines of every stage: the one place where desktop GLSL 3.30 and GLSL ES 3.00
+// differ for our shaders. ES has no default float precision in the fragment stage and none at
+// all for shadow samplers; highp everywhere keeps the frame block's members the same type in
+// both stages (a link error otherwise) and the pictures the same as on the desktop.
+std::string Version(const GlApi& gl) {
+  if (!gl.es) return "#version 330 core\n#define MARUDO_GLES 0\n";
+  return "#version 300 es\n#define MARUDO_GLES 1\nprecision highp float;\nprecision highp int;\n"
+         "precision highp sampler2D;\nprecision highp sampler2DShadow;\n";
+}
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
@@ -18,8 +26,8 @@ std::string_view LastPart(std::string_view name) {
   return slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 
-std::string Header(GlVariant variant) {
-  std::string header(kVersion);
+std::string Header(const GlApi& gl, GlVariant variant) {
+  std::string header = Version(gl);
   header += "#define MARUDO_SKINNED ";
   header += variant.skinned ? "1\n" : "0\n";
   header += "#define MARUDO_SHADOWS ";
@@ -42,7 +50,7 @@ std::unique_ptr<GlProgram> BuildOrThrow(const GlApi& gl, GlStateCache& state, co
 }  // namespace
 
 std::unique_ptr<GlProgram> GlShader::Compile(GlVariant variant, std::string& error) const {
-  const std::string header = Header(variant);
+  const std::string header = Header(library_.gl_, variant);
   std::string vertex = header;
   vertex += glsl::kFrameBlock;
   vertex += glsl::kVertexPrelude;
@@ -86,11 +94,11 @@ GlShaderLibrary::GlShaderLibrary(const GlApi& gl, GlStateCache& state) : gl_(gl)
   fallback_->Program({});
   shadow_->Program({});
   instancedShadow_ = BuildOrThrow(gl, state, "Hidden/ShadowCasterInstanced",
-                                  std::string(kVersion) + std::string(glsl::kFrameBlock) + std::string(glsl::kShadowInstancedVertex),
-                                  std::string(kVersion) + std::string(glsl::kShadowFragment));
+                                  Version(gl) + std::string(glsl::kFrameBlock) + std::string(glsl::kShadowInstancedVertex),
+                                  Version(gl) + std::string(glsl::kShadowFragment));
   skybox_ = BuildOrThrow(gl, state, "Hidden/Skybox",
-                         std::string(kVersion) + std::string(glsl::kFrameBlock) + std::string(glsl::kSkyboxVertex),
-                         std::string(kVersion) + std::string(glsl::kSkyboxFragment));
+                         Version(gl) + std::string(glsl::kFrameBlock) + std::string(glsl::kSkyboxVertex),
+                         Version(gl) + std::string(glsl::kSkyboxFragment));
   Register("Standard", GlShaderSource::StandardSurface(glsl::kStandardFinish));
   Register("Unlit", {{}, std::string(glsl::kUnlitFragment), GlCull::Back});
   ReadRegistry();

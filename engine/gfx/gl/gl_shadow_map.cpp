@@ -13,6 +13,8 @@ namespace engine {
 GlShadowMap::GlShadowMap(const GlApi& gl, GlStateCache& state, int size) : gl_(gl), size_(size) {
   gl_.GenTextures(1, &texture_);
   state.BindTexture(kGlShadowMapUnit, GL_TEXTURE_2D, texture_);
+  // 24-bit depth with unsigned ints is a sized depth format GL ES 3.0 guarantees to sample and
+  // to compare (linear filtering of a depth texture is allowed only with the compare mode on).
   gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -24,7 +26,9 @@ GlShadowMap::GlShadowMap(const GlApi& gl, GlStateCache& state, int size) : gl_(g
   gl_.GenFramebuffers(1, &framebuffer_);
   state.BindFramebuffer(framebuffer_);
   gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
-  gl_.DrawBuffer(GL_NONE);
+  // Depth only; glDrawBuffers is the form both desktop GL and GL ES 3.0 have.
+  const GLenum none = GL_NONE;
+  gl_.DrawBuffers(1, &none);
   gl_.ReadBuffer(GL_NONE);
   const GLenum status = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER);
   state.BindFramebuffer(0);

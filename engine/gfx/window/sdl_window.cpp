@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/gfx/window/window_fit.h"
+
 namespace engine {
 namespace {
 
@@ -55,10 +57,17 @@ std::string SdlWindow::OpenWith(const SdlWindowSettings& settings) {
   const std::string where = " (video driver " + videoDriver_ + ")";
 
   SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  const char* const wantedContext = settings.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+  if (settings.gles) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  } else {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  }
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -71,10 +80,11 @@ std::string SdlWindow::OpenWith(const SdlWindowSettings& settings) {
                              settings.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return std::string("could not create the window: ") + SDL_GetError() + where;
   windowId_ = SDL_GetWindowID(window_);
+  if (settings.fitToDisplay && videoDriver_ != "offscreen") FitToDisplay();
 
   context_ = SDL_GL_CreateContext(window_);
   if (context_ == nullptr) {
-    return std::string("could not create an OpenGL 3.3 core context: ") + SDL_GetError() + where;
+    return std::string("could not create an ") + wantedContext + " context: " + SDL_GetError() + where;
   }
   if (SDL_GL_MakeCurrent(window_, context_) != 0) {
     return std::string("could not make the OpenGL context current: ") + SDL_GetError() + where;
@@ -90,11 +100,27 @@ std::string SdlWindow::OpenWith(const SdlWindowSettings& settings) {
   gl_.GetIntegerv(GL_MINOR_VERSION, &minor);
   glVersion_ = GlString(gl_, GL_VERSION);
   glRenderer_ = GlString(gl_, GL_RENDERER);
-  if (major * 10 + minor < 33) {
-    return "the OpenGL context is version " + glVersion_ + ", 3.3 core is needed" + where;
+  if (settings.gles != gl_.es || major * 10 + minor < (settings.gles ? 30 : 33)) {
+    return "the OpenGL context is version " + glVersion_ + ", " + wantedContext + " is needed" + where;
   }
   RefreshMetrics();
   return {};
+}
+
+void SdlWindow::FitToDisplay() {
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  SDL_Rect usable{};
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+  // The frame is known only once the window exists (0 where the window manager does not say).
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
+  WindowSize wanted;
+  SDL_GetWindowSize(window_, &wanted.width, &wanted.height);
+  const WindowSize fitted =
+      FitWindowToArea(wanted, {usable.w - left - right, usable.h - top - bottom});
+  if (fitted == wanted) return;
+  SDL_SetWindowSize(window_, fitted.width, fitted.height);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
 }
 
 SdlWindow::~SdlWindow() {

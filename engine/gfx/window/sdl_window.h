@@ -1,6 +1,6 @@
 #pragma once
-// The game's window: SDL2 with an OpenGL 3.3 core context, resizable, high-DPI aware, vsync
-// off (frames are paced by PaceTo instead).
+// The game's window: SDL2 with an OpenGL 3.3 core context (or OpenGL ES 3.0, the phone's
+// API, when asked), resizable, high-DPI aware, vsync off (frames are paced by PaceTo instead).
 //
 // With no display (neither DISPLAY nor WAYLAND_DISPLAY set, and no SDL_VIDEODRIVER chosen)
 // the window is created by SDL's offscreen driver: it renders through EGL with no X server and
@@ -30,6 +30,12 @@ struct SdlWindowSettings {
   // An SDL video driver name ("x11", "wayland", "offscreen") that overrides the choice above
   // and the SDL_VIDEODRIVER variable; empty chooses as described.
   std::string videoDriver{};
+  // An OpenGL ES 3.0 context instead of desktop 3.3 core.
+  bool gles = false;
+  // Shrinks the size, keeping its proportions, to what the display's usable area holds with
+  // the window's frame (a default size; a size the user asked for is kept). Not under the
+  // offscreen driver, whose "display" is no screen anyone sees.
+  bool fitToDisplay = false;
 };
 
 class SdlWindow {
@@ -89,6 +95,7 @@ class SdlWindow {
   SdlWindow() = default;
   // Fills everything or returns why it could not; the destructor cleans up a partial open.
   std::string OpenWith(const SdlWindowSettings& settings);
+  void FitToDisplay();
   void RefreshMetrics();
 
   bool videoInitialized_ = false;

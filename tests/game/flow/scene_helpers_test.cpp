@@ -161,6 +161,29 @@ TEST(ResolutionManagerTest, CanvasesMatchWidthOnScreensAtLeastAsTallAsTheReferen
   }
 }
 
+TEST(ResolutionManagerTest, AResizedScreenChoosesTheMatchAgainAndTheCanvasIsScaledForItInTheSameFrame) {
+  testsupport::TestWorld world;
+  engine::Screen::SetSize(621, 1344);
+  engine::GameObject& canvasObject = world.scene().CreateObject<engine::RectTransform>("Canvas");
+  auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+  auto& scaler = canvasObject.AddComponent<engine::CanvasScaler>();
+  scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler.referenceResolution = {1242.0f, 2688.0f};
+  world.scene().CreateObject("Resolution").AddComponent<ResolutionManager>();
+  world.Frame();
+  ASSERT_EQ(scaler.matchWidthOrHeight, 0.0f);
+
+  // Landscape, then back to a portrait taller than the reference.
+  engine::Screen::SetSize(1000, 700);
+  world.Frame();
+  EXPECT_EQ(scaler.matchWidthOrHeight, 1.0f);
+  EXPECT_FLOAT_EQ(canvas.scaleFactor(), 700.0f / 2688.0f);
+  engine::Screen::SetSize(1080, 2400);
+  world.Frame();
+  EXPECT_EQ(scaler.matchWidthOrHeight, 0.0f);
+  EXPECT_FLOAT_EQ(canvas.scaleFactor(), 1080.0f / 1242.0f);
+}
+
 TEST(UAManagerTest, PlayAlwaysRunsInTheRealBuildModeAndKeepsOnlyLivingReplacements) {
   testsupport::TestWorld world;
   engine::Scene& scene = world.scene();
