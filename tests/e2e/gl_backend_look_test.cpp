@@ -2,7 +2,8 @@
 // box, UI images, text and masks, shadows within the shadow distance, a camera's render
 // texture shown by a raw image, the shaders' material flags, and the magenta fallback of a
 // shader or a texture that cannot be used. Runs with SDL's offscreen driver when there is no
-// display (CI) and as an X window under Xvfb.
+// display (CI) and as an X window under Xvfb; on desktop OpenGL 3.3 core by default and on
+// OpenGL ES 3.0 with MARUDO_GL_PATH=es (CTest runs both).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,6 +67,7 @@ class GlBackendLookTest : public ::testing::Test {
     std::string skipReason;
     window_ = e2e::OpenTestWindow(settings, skipReason);
     if (!window_) GTEST_SKIP() << skipReason;
+    ASSERT_EQ(window_->gl().es, e2e::GlesRequested()) << "the context is " << window_->glVersion();
     window_->PumpEvents();
     Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
     // The material-flag pictures are of the game's shaders.

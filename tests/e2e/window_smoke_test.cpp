@@ -46,15 +46,22 @@ class WindowSmokeTest : public ::testing::Test {
   std::unique_ptr<SdlWindow> window_;
 };
 
-TEST_F(WindowSmokeTest, OpensAnOpenGl33CoreContextOfTheRequestedSize) {
+TEST_F(WindowSmokeTest, OpensTheRequestedContextKindOfTheRequestedSize) {
   GLint major = 0;
   GLint minor = 0;
-  GLint profile = 0;
   window_->gl().GetIntegerv(GL_MAJOR_VERSION, &major);
   window_->gl().GetIntegerv(GL_MINOR_VERSION, &minor);
-  window_->gl().GetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
-  EXPECT_GE(major * 10 + minor, 33) << window_->glVersion();
-  EXPECT_TRUE(profile & GL_CONTEXT_CORE_PROFILE_BIT) << window_->glVersion();
+  if (e2e::GlesRequested()) {
+    EXPECT_TRUE(window_->gl().es) << window_->glVersion();
+    EXPECT_EQ(window_->glVersion().rfind("OpenGL ES ", 0), 0u) << window_->glVersion();
+    EXPECT_GE(major * 10 + minor, 30) << window_->glVersion();
+  } else {
+    GLint profile = 0;
+    window_->gl().GetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+    EXPECT_FALSE(window_->gl().es) << window_->glVersion();
+    EXPECT_GE(major * 10 + minor, 33) << window_->glVersion();
+    EXPECT_TRUE(profile & GL_CONTEXT_CORE_PROFILE_BIT) << window_->glVersion();
+  }
   EXPECT_EQ(window_->windowWidth(), kWidth);
   EXPECT_EQ(window_->windowHeight(), kHeight);
   // High-DPI displays have more pixels than points, never fewer.

@@ -8,7 +8,7 @@ namespace {
 
 using engine::GlApi;
 
-constexpr const char* kVertexShader = R"(#version 330 core
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec2 corner;
 uniform vec4 rect;  // x, y, width, height as fractions of the viewport
 void main() {
@@ -17,15 +17,18 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
+constexpr const char* kFragmentShader = R"(
 uniform vec4 color;
 out vec4 fragment;
 void main() { fragment = color; }
 )";
 
-GLuint Compile(const GlApi& gl, GLenum stage, const char* source) {
+// The same body on either context: only the first lines differ.
+GLuint Compile(const GlApi& gl, GLenum stage, const char* body) {
+  const std::string source = std::string(gl.es ? "#version 300 es\nprecision highp float;" : "#version 330 core") + body;
+  const char* text = source.c_str();
   const GLuint shader = gl.CreateShader(stage);
-  gl.ShaderSource(shader, 1, &source, nullptr);
+  gl.ShaderSource(shader, 1, &text, nullptr);
   gl.CompileShader(shader);
   GLint ok = GL_FALSE;
   gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
