@@ -1,5 +1,5 @@
 #pragma once
-// The OpenGL 3.3 core backend: draws the render model and the canvases into the current
+// The OpenGL backend, on a 3.3 core or an ES 3.0 context alike: draws the render model and the canvases into the current
 // context's default framebuffer, sized as Screen (the host keeps Screen equal to the
 // window's drawable).
 //

@@ -73,7 +73,7 @@ class GlShader {
 
 class GlShaderLibrary {
  public:
-  // Throws std::runtime_error when not even the fallback builds (no usable GLSL 330).
+  // Throws std::runtime_error when not even the fallback builds (no usable GLSL 3.30 or ES 3.00).
   GlShaderLibrary(const GlApi& gl, GlStateCache& state);
   ~GlShaderLibrary();
   GlShaderLibrary(const GlShaderLibrary&) = delete;

@@ -1,6 +1,7 @@
 #pragma once
-// A shader's GLSL 330 as the shader library compiles it: the bodies of the two stages without
-// the #version line. The library puts the variant macros and the shared preludes in front (see
+// A shader's GLSL as the shader library compiles it, on desktop GL 3.3 and GL ES 3.0 alike:
+// the bodies of the two stages without the version lines (write the common part of GLSL
+// 3.30 and ES 3.00; `#if MARUDO_GLES` picks a line where the two must differ). The library puts the variant macros and the shared preludes in front (see
 // gl_shader_sources.h), so every shader reads the same inputs under the same names: the frame
 // block, Place() in the vertex stage, DirectLight(), Ambient() and UnitNormal() in the
 // fragment stage.

@@ -1,6 +1,8 @@
 #pragma once
-// GLSL 330 core sources of the built-in programs. A program's source is its own part only:
-// the library puts the version line and the shared preludes in front (the frame block, the
+// GLSL sources of the built-in programs, written in the part that GLSL 3.30 core and GLSL ES
+// 3.00 share (no implicit int-to-float conversions, precision from the version lines). A
+// program's source is its own part only: the library puts the version lines (desktop or ES,
+// chosen by the context; MARUDO_GLES tells a source which) and the shared preludes in front (the frame block, the
 // vertex inputs and placement with skinning, the directional light with its shadow map), so
 // every program reads the same inputs under the same names. See GlShaderLibrary.
 #include <string_view>
