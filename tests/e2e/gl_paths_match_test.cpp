@@ -140,6 +140,8 @@ struct SceneCase {
   std::function<void(SceneKit&)> build;
 };
 
+void PrintTo(const SceneCase& scene, std::ostream* out) { *out << scene.name; }
+
 class GlPathsMatchTest : public ::testing::TestWithParam<SceneCase> {};
 
 TEST_P(GlPathsMatchTest, DesktopGlAndGlEsDrawTheSamePictureWithinAFewLevels) {

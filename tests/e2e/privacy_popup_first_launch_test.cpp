@@ -14,25 +14,14 @@
 #include <string>
 #include <system_error>
 
-#include "app/engine_host.h"
-#include "app/framework_startup.h"
-#include "content/game_content.h"
-#include "content/main_scene.h"
-#include "engine/core/debug.h"
-#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/platform/application.h"
-#include "engine/platform/device/device_settings.h"
 #include "engine/platform/native/native_plugins.h"
 #include "engine/platform/player_prefs.h"
-#include "engine/gfx/gl/gl_render_backend.h"
-#include "engine/render/render_settings.h"
-#include "engine/render/screen.h"
 #include "engine/gfx/window/sdl_window.h"
-#include "engine/ui/rect_transform.h"
 #include "game/common/scene_name.h"
-#include "plugins/desktop_plugins.h"
 #include "plugins/privacy/privacy_popup.h"
+#include "tests/e2e/game_launch.h"
 #include "tests/e2e/test_window.h"
 #include "tests/support/log_capture.h"
 
@@ -47,91 +36,14 @@ constexpr int kHeight = 1344;
 // Over the play field, clear of every button of the tap-to-start screen.
 constexpr engine::Vector2 kFreeSpot{310.0f, 800.0f};
 
-engine::Vector2 CentreOf(const engine::Component& element) {
-  return static_cast<const engine::RectTransform&>(element.transform()).GetScreenRect().center();
-}
+using Launch = e2e::GameLaunch;
+
+engine::Vector2 CentreOf(const engine::Component& element) { return Launch::CentreOf(element); }
+plugins::PrivacyPopupModal* Popup() { return PrivacyPopup::Shared()->Modal(); }
 
 int Distance(engine::Color32 a, engine::Color32 b) {
   return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
-
-// One run of the program: the host with the window's renderer when there is a window, the
-// desktop plug-ins, the framework and the game, torn down in the program's order.
-class Launch {
- public:
-  Launch(const fs::path& dataFolder, engine::SdlWindow* window) : window_(window) {
-    engine::Application::ApplicationSettings settings;
-    settings.persistentDataPath = dataFolder.string();
-    settings.batchMode = window == nullptr;
-    engine::Application::Configure(settings);
-    engine::PlayerPrefs::Open(dataFolder.string());
-    engine::DeviceSettings::Reload();
-    engine::Random::InitState(7);
-    host_ = std::make_unique<app::EngineHost>(app::EngineHostSettings{.fixedFrameSeconds = 1.0 / 60.0});
-    if (window_ != nullptr) {
-      engine::Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
-      host_->SetRenderBackend(std::make_unique<engine::GlRenderBackend>(window_->gl()));
-    }
-    plugins::RegisterDesktopPlugins();
-    PrivacyPopup::Shared()->ClearShown();
-    framework_ = std::make_unique<app::FrameworkStartup>(host_->loop());
-    game_ = content::BuildGame(host_->scene());
-  }
-
-  ~Launch() {
-    framework_.reset();
-    if (window_ != nullptr) host_->SetRenderBackend(nullptr);
-    host_.reset();
-    engine::PlayerPrefs::Close();
-    engine::Time::SetTimeScale(1.0f);
-    engine::RenderSettings::Reset();
-    engine::Screen::Reset();
-  }
-
-  Launch(const Launch&) = delete;
-  Launch& operator=(const Launch&) = delete;
-
-  void Frame() {
-    host_->loop().RunFrame();
-    if (window_ != nullptr) {
-      window_->PumpEvents();
-      window_->SwapBuffers();
-    }
-  }
-  bool RunUntil(const std::function<bool()>& done, int maxFrames) {
-    for (int i = 0; i < maxFrames && !done(); ++i) Frame();
-    return done();
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) Frame();
-  }
-  // A frame whose picture is read back before it is shown.
-  engine::Rgba8Image FrameAndReadBack() {
-    host_->loop().RunFrame();
-    engine::Rgba8Image image = window_->ReadPixels();
-    window_->SwapBuffers();
-    return image;
-  }
-
-  void Tap(engine::Vector2 point) {
-    host_->scriptedInput().Tap(point);
-    Frames(3);
-  }
-
-  bool InScene(SceneName scene) const { return game_.gameManager && game_.gameManager->SceneEquals(scene); }
-  bool Playing() const {
-    return game_.gameManager && game_.gameManager->nowScenePlan &&
-           marudo::IsInGameScene(game_.gameManager->nowScenePlan->sceneName);
-  }
-  static plugins::PrivacyPopupModal* Popup() { return PrivacyPopup::Shared()->Modal(); }
-  const content::MainScene& game() const { return game_; }
-
- private:
-  engine::SdlWindow* window_;
-  std::unique_ptr<app::EngineHost> host_;
-  std::unique_ptr<app::FrameworkStartup> framework_;
-  content::MainScene game_;
-};
 
 class PrivacyPopupFirstLaunchTest : public ::testing::Test {
  protected:
@@ -171,14 +83,14 @@ TEST_F(PrivacyPopupFirstLaunchTest, AFreshFolderShowsThePopupBeforePlayAndAccept
   if (!window) GTEST_SKIP();
   Launch launch(folder_, window.get());
 
-  ASSERT_TRUE(launch.RunUntil([] { return Launch::Popup() != nullptr; }, 30)) << "no popup at the first launch";
+  ASSERT_TRUE(launch.RunUntil([] { return Popup() != nullptr; }, 30)) << "no popup at the first launch";
   launch.Frames(2);
   const engine::Rgba8Image picture = launch.FrameAndReadBack();
   const fs::path screenshot = fs::current_path() / "privacy_popup_first_launch.png";
   window->SavePng(screenshot.string());
   std::printf("privacy popup screenshot: %s\n", screenshot.c_str());
 
-  plugins::PrivacyPopupModal& popup = *Launch::Popup();
+  plugins::PrivacyPopupModal& popup = *Popup();
   EXPECT_EQ(popup.texts().title, "Important Notice");
   EXPECT_EQ(popup.texts().privacyPolicyUrl, "https://studiopennow.example/privacy-policy");
   // Screen points count from the bottom, picture rows from the top.
@@ -196,11 +108,11 @@ TEST_F(PrivacyPopupFirstLaunchTest, AFreshFolderShowsThePopupBeforePlayAndAccept
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
 
   launch.Frames(60);
-  EXPECT_NE(Launch::Popup(), nullptr) << "nothing but the player closes it";
+  EXPECT_NE(Popup(), nullptr) << "nothing but the player closes it";
   launch.Tap(kFreeSpot);
-  EXPECT_NE(Launch::Popup(), nullptr);
+  EXPECT_NE(Popup(), nullptr);
   launch.Tap(accept);
-  EXPECT_EQ(Launch::Popup(), nullptr);
+  EXPECT_EQ(Popup(), nullptr);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("consent_status_PrivacyPolicy", 0), 1);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("consent_status_Analytics", 0), 1);
 
@@ -225,12 +137,12 @@ TEST_F(PrivacyPopupFirstLaunchTest, TheNextLaunchDoesNotAskAgainAndTheSettingsPr
   bool popupSeen = false;
   ASSERT_TRUE(second.RunUntil(
       [&] {
-        popupSeen = popupSeen || Launch::Popup() != nullptr;
+        popupSeen = popupSeen || Popup() != nullptr;
         return second.InScene(SceneName::TapToStart);
       },
       600));
   second.Frames(120);
-  EXPECT_FALSE(popupSeen || Launch::Popup() != nullptr);
+  EXPECT_FALSE(popupSeen || Popup() != nullptr);
   EXPECT_TRUE(PrivacyPopup::Shared()->Shown().empty());
   EXPECT_FALSE(log_.Contains(engine::LogType::Log,
                              "ConsentService AskForConsentAsync for type PrivacyPolicy, Analytics using view "
@@ -239,10 +151,10 @@ TEST_F(PrivacyPopupFirstLaunchTest, TheNextLaunchDoesNotAskAgainAndTheSettingsPr
   second.Tap(CentreOf(*second.game().screens.settingOnButton));
   second.Frames(30);
   second.Tap(CentreOf(*second.game().screens.privacyButton));
-  ASSERT_NE(Launch::Popup(), nullptr) << "the privacy button reaches the consent dialog";
+  ASSERT_NE(Popup(), nullptr) << "the privacy button reaches the consent dialog";
   second.Frames(5);
-  second.Tap(CentreOf(*Launch::Popup()->acceptButton()));
-  EXPECT_EQ(Launch::Popup(), nullptr);
+  second.Tap(CentreOf(*Popup()->acceptButton()));
+  EXPECT_EQ(Popup(), nullptr);
   EXPECT_EQ(PrivacyPopup::Shared()->Shown().size(), 1u);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("consent_status_PrivacyPolicy", 0), 1);
 }
