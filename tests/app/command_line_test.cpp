@@ -180,8 +180,8 @@ TEST(HelpText, DocumentsEveryAcceptedOptionOnItsOwnLine) {
   const std::vector<std::pair<std::string, std::string>> options = {
       {"--help", ""},          {"--headless", ""},     {"--autoplay", ""},      {"--frames", "N"},
       {"--seconds", "S"},      {"--fixed-dt", "S"},    {"--seed", "N"},         {"--data-dir", "DIR"},
-      {"--screenshot", "PATH"}, {"--width", "W"},       {"--height", "H"},         {"--lang", "NAME"},
-      {"--remote-config-url", "URL"},
+      {"--screenshot", "PATH"}, {"--width", "W"},       {"--height", "H"},         {"--gles", ""},
+      {"--lang", "NAME"},      {"--remote-config-url", "URL"},
   };
   for (const auto& [name, placeholder] : options) {
     int matching = 0;
@@ -198,8 +198,8 @@ TEST(HelpText, DocumentsEveryAcceptedOptionOnItsOwnLine) {
   }
   EXPECT_EQ(lines.size(), options.size() + 1) << "a usage line plus one line per option";
   // The defaults are what a user needs to know before overriding them.
-  EXPECT_NE(help.find("default 621)"), std::string::npos) << help;
-  EXPECT_NE(help.find("default 1344)"), std::string::npos) << help;
+  EXPECT_NE(help.find("default 621, shrunk to fit the display)"), std::string::npos) << help;
+  EXPECT_NE(help.find("default 1344, shrunk to fit the display)"), std::string::npos) << help;
 }
 
 }  // namespace
