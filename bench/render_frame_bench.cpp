@@ -171,6 +171,7 @@ void RunFrames(benchmark::State& state, EngineLoop& loop, SdlWindow* window) {
 void BM_CrowdFrameOpenGl(benchmark::State& state) {
   SdlWindowSettings settings;
   settings.videoDriver = "offscreen";
+  settings.gles = state.range(1) != 0;
   SdlWindow::OpenResult opened = SdlWindow::Open(settings);
   if (!opened) {
     state.SkipWithError(opened.error.c_str());
@@ -196,8 +197,17 @@ void BM_CrowdFrameOpenGl(benchmark::State& state) {
   Screen::Reset();
   RenderSettings::Reset();
 }
-// The argument is the shadow map's size; 0 draws without shadows.
-BENCHMARK(BM_CrowdFrameOpenGl)->ArgName("shadowMap")->Arg(1024)->Arg(2048)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The arguments: the shadow map's size (0 draws without shadows), and 1 for an OpenGL ES 3.0
+// context (the phone's API) instead of desktop 3.3 core.
+BENCHMARK(BM_CrowdFrameOpenGl)
+    ->ArgNames({"shadowMap", "gles"})
+    ->Args({1024, 0})
+    ->Args({2048, 0})
+    ->Args({0, 0})
+    ->Args({1024, 1})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_CrowdFrameNull(benchmark::State& state) {
   Screen::Reset();
