@@ -9,119 +9,14 @@
 // (glDrawBuffers, glClearDepthf) that one is used on both.
 //
 // Calls read like GL without the prefix: `gl.BindBuffer(GL_ARRAY_BUFFER, vbo)`. A function the
-// renderer needs and this table lacks is one line in MARUDO_GL_FUNCTIONS. The table is valid
-// while the context it was loaded for lives, on the thread where that context is current.
+// renderer needs and this table lacks is one line in MARUDO_GL_FUNCTIONS (gl_function_list.h).
+// The table is valid while the context it was loaded for lives, on the thread where that
+// context is current.
 #include <string>
 
 #include <GL/glcorearb.h>
 
-// X(UPPER, Name): UPPER spells the PFNGL<UPPER>PROC type, Name the entry point without "gl".
-#define MARUDO_GL_FUNCTIONS(X)                                      \
-  X(GETERROR, GetError)                                             \
-  X(GETSTRING, GetString)                                           \
-  X(GETSTRINGI, GetStringi)                                         \
-  X(GETINTEGERV, GetIntegerv)                                       \
-  X(GETFLOATV, GetFloatv)                                           \
-  X(FINISH, Finish)                                                 \
-  X(FLUSH, Flush)                                                   \
-  X(ENABLE, Enable)                                                 \
-  X(DISABLE, Disable)                                               \
-  X(ISENABLED, IsEnabled)                                           \
-  X(VIEWPORT, Viewport)                                             \
-  X(SCISSOR, Scissor)                                               \
-  X(CLEAR, Clear)                                                   \
-  X(CLEARCOLOR, ClearColor)                                         \
-  X(CLEARSTENCIL, ClearStencil)                                     \
-  X(COLORMASK, ColorMask)                                           \
-  X(DEPTHMASK, DepthMask)                                           \
-  X(DEPTHFUNC, DepthFunc)                                           \
-  X(CULLFACE, CullFace)                                             \
-  X(FRONTFACE, FrontFace)                                           \
-  X(POLYGONOFFSET, PolygonOffset)                                   \
-  X(BLENDFUNC, BlendFunc)                                           \
-  X(BLENDFUNCSEPARATE, BlendFuncSeparate)                           \
-  X(BLENDEQUATION, BlendEquation)                                   \
-  X(STENCILFUNC, StencilFunc)                                       \
-  X(STENCILOP, StencilOp)                                           \
-  X(STENCILMASK, StencilMask)                                       \
-  X(PIXELSTOREI, PixelStorei)                                       \
-  X(READPIXELS, ReadPixels)                                         \
-  X(READBUFFER, ReadBuffer)                                         \
-  X(DRAWBUFFERS, DrawBuffers)                                       \
-  X(GENTEXTURES, GenTextures)                                       \
-  X(DELETETEXTURES, DeleteTextures)                                 \
-  X(BINDTEXTURE, BindTexture)                                       \
-  X(ACTIVETEXTURE, ActiveTexture)                                   \
-  X(TEXIMAGE2D, TexImage2D)                                         \
-  X(TEXSUBIMAGE2D, TexSubImage2D)                                   \
-  X(TEXPARAMETERI, TexParameteri)                                   \
-  X(TEXPARAMETERFV, TexParameterfv)                                 \
-  X(GENERATEMIPMAP, GenerateMipmap)                                 \
-  X(GENBUFFERS, GenBuffers)                                         \
-  X(DELETEBUFFERS, DeleteBuffers)                                   \
-  X(BINDBUFFER, BindBuffer)                                         \
-  X(BINDBUFFERBASE, BindBufferBase)                                 \
-  X(BINDBUFFERRANGE, BindBufferRange)                               \
-  X(BUFFERDATA, BufferData)                                         \
-  X(BUFFERSUBDATA, BufferSubData)                                   \
-  X(MAPBUFFERRANGE, MapBufferRange)                                 \
-  X(UNMAPBUFFER, UnmapBuffer)                                       \
-  X(GENVERTEXARRAYS, GenVertexArrays)                               \
-  X(DELETEVERTEXARRAYS, DeleteVertexArrays)                         \
-  X(BINDVERTEXARRAY, BindVertexArray)                               \
-  X(ENABLEVERTEXATTRIBARRAY, EnableVertexAttribArray)               \
-  X(DISABLEVERTEXATTRIBARRAY, DisableVertexAttribArray)             \
-  X(VERTEXATTRIBPOINTER, VertexAttribPointer)                       \
-  X(VERTEXATTRIBIPOINTER, VertexAttribIPointer)                     \
-  X(VERTEXATTRIBDIVISOR, VertexAttribDivisor)                       \
-  X(VERTEXATTRIB4F, VertexAttrib4f)                                 \
-  X(DRAWARRAYS, DrawArrays)                                         \
-  X(DRAWELEMENTS, DrawElements)                                     \
-  X(DRAWARRAYSINSTANCED, DrawArraysInstanced)                       \
-  X(DRAWELEMENTSINSTANCED, DrawElementsInstanced)                   \
-  X(CREATESHADER, CreateShader)                                     \
-  X(DELETESHADER, DeleteShader)                                     \
-  X(SHADERSOURCE, ShaderSource)                                     \
-  X(COMPILESHADER, CompileShader)                                   \
-  X(GETSHADERIV, GetShaderiv)                                       \
-  X(GETSHADERINFOLOG, GetShaderInfoLog)                             \
-  X(CREATEPROGRAM, CreateProgram)                                   \
-  X(DELETEPROGRAM, DeleteProgram)                                   \
-  X(ATTACHSHADER, AttachShader)                                     \
-  X(DETACHSHADER, DetachShader)                                     \
-  X(BINDATTRIBLOCATION, BindAttribLocation)                         \
-  X(LINKPROGRAM, LinkProgram)                                       \
-  X(GETPROGRAMIV, GetProgramiv)                                     \
-  X(GETPROGRAMINFOLOG, GetProgramInfoLog)                           \
-  X(USEPROGRAM, UseProgram)                                         \
-  X(GETUNIFORMLOCATION, GetUniformLocation)                         \
-  X(GETATTRIBLOCATION, GetAttribLocation)                           \
-  X(GETUNIFORMBLOCKINDEX, GetUniformBlockIndex)                     \
-  X(UNIFORMBLOCKBINDING, UniformBlockBinding)                       \
-  X(UNIFORM1I, Uniform1i)                                           \
-  X(UNIFORM1IV, Uniform1iv)                                         \
-  X(UNIFORM1F, Uniform1f)                                           \
-  X(UNIFORM2F, Uniform2f)                                           \
-  X(UNIFORM3F, Uniform3f)                                           \
-  X(UNIFORM4F, Uniform4f)                                           \
-  X(UNIFORM1FV, Uniform1fv)                                         \
-  X(UNIFORM2FV, Uniform2fv)                                         \
-  X(UNIFORM3FV, Uniform3fv)                                         \
-  X(UNIFORM4FV, Uniform4fv)                                         \
-  X(UNIFORMMATRIX3FV, UniformMatrix3fv)                             \
-  X(UNIFORMMATRIX4FV, UniformMatrix4fv)                             \
-  X(GENFRAMEBUFFERS, GenFramebuffers)                               \
-  X(DELETEFRAMEBUFFERS, DeleteFramebuffers)                         \
-  X(BINDFRAMEBUFFER, BindFramebuffer)                               \
-  X(FRAMEBUFFERTEXTURE2D, FramebufferTexture2D)                     \
-  X(FRAMEBUFFERRENDERBUFFER, FramebufferRenderbuffer)               \
-  X(CHECKFRAMEBUFFERSTATUS, CheckFramebufferStatus)                 \
-  X(BLITFRAMEBUFFER, BlitFramebuffer)                               \
-  X(GENRENDERBUFFERS, GenRenderbuffers)                             \
-  X(DELETERENDERBUFFERS, DeleteRenderbuffers)                       \
-  X(BINDRENDERBUFFER, BindRenderbuffer)                             \
-  X(RENDERBUFFERSTORAGE, RenderbufferStorage)                       \
-  X(RENDERBUFFERSTORAGEMULTISAMPLE, RenderbufferStorageMultisample)
+#include "engine/gfx/gl/gl_function_list.h"
 
 namespace engine {
 
