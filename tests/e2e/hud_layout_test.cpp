@@ -71,8 +71,11 @@ const std::vector<Piece>& Pieces() {
 bool Shown(const engine::RectTransform& rect) {
   if (!rect.gameObject().activeInHierarchy()) return false;
   for (const engine::Transform* at = &rect; at != nullptr; at = at->parent()) {
+    // Screens fold their pieces away by scale or hide them by their show animation; the
+    // canvas's own scale is the screen's and says nothing about being shown.
     const auto* anim = at->gameObject().GetComponent<marudo::SimpleAnim>();
-    if (anim != nullptr && !anim->isOn && !anim->isAnimChanging) return false;
+    if (anim == nullptr) continue;
+    if (!anim->isOn && !anim->isAnimChanging) return false;
     if (at->localScale().x < 0.01f || at->localScale().y < 0.01f) return false;
   }
   const engine::Rect screen = rect.GetScreenRect();
