@@ -9,6 +9,7 @@
 #include "content/rounds/dalgona/dalgona_candy.h"
 #include "content/rounds/dalgona/dalgona_needle.h"
 #include "content/rounds/dalgona/dalgona_outline.h"
+#include "content/round_stage_plan.h"
 #include "content/stage_catalog.h"
 #include "content/ui/ui_elements.h"
 #include "content/ui/ui_sprites.h"
@@ -221,19 +222,14 @@ marudo::StagePlan BuildDalgonaStage(StageContentContext& context) {
   }
   const int cameraIndex = context.AddStageCameras(kTapToStartCamera, kLevelClearCamera, kFailCamera);
 
-  marudo::StagePlan plan;
-  plan.stageName = marudo::StageName::Dalgona;
-  plan.relatedSceneName = marudo::SceneName::InGame_Dalgona;
-  plan.stageTemplate = DalgonaStageTemplate(settings);
-  plan.nowManualPanelObject = engine::Ref<engine::GameObject>(&panel);
-  plan.cameraIndexToUse = cameraIndex;
-  plan.stageUniqueStr = kDalgonaUniqueStr;
-  plan.skyBoxTypeName = marudo::SkyBoxTypeName::WinterNight;
-  plan.guageBackgroundColor = Color(0.0f, 0.0f, 0.0f, 0.4f);
-  plan.guageFillRectColor = Color(0.95f, 0.66f, 0.25f, 1.0f);
-  plan.fillRectSprite = ui::RoundedRectSprite();
-  plan.startByMouseButtonDown = false;
-  return plan;
+  const RoundStagePlanSettings planSettings{
+      .stageName = marudo::StageName::Dalgona,
+      .sceneName = marudo::SceneName::InGame_Dalgona,
+      .uniqueStr = kDalgonaUniqueStr,
+      .gaugeFill = Color(0.95f, 0.66f, 0.25f, 1.0f),
+      .startByMouseButtonDown = false,
+  };
+  return MakeRoundStagePlan(planSettings, DalgonaStageTemplate(settings), panel, cameraIndex);
 }
 
 }  // namespace content

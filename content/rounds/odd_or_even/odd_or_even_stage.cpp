@@ -6,6 +6,7 @@
 
 #include "content/content_meshes.h"
 #include "content/contestants/contestant_templates.h"
+#include "content/round_stage_plan.h"
 #include "content/stage_catalog.h"
 #include "content/ui/ui_elements.h"
 #include "content/ui/ui_sprites.h"
@@ -331,20 +332,15 @@ engine::GameObject& BuildOddOrEvenManualPanel(engine::Transform& canvas) {
 }
 
 marudo::StagePlan OddOrEvenStagePlan(engine::GameObject& manualPanel, int cameraIndexToUse) {
-  marudo::StagePlan plan;
-  plan.stageName = marudo::StageName::OddOrEven;
-  plan.relatedSceneName = marudo::SceneName::InGame_OddOrEven;
-  plan.stageTemplate = OddOrEvenStageTemplate();
-  plan.nowManualPanelObject = engine::Ref<engine::GameObject>(&manualPanel);
-  plan.cameraIndexToUse = cameraIndexToUse;
-  plan.stageUniqueStr = kOddOrEvenUniqueStr;
-  plan.skyBoxTypeName = marudo::SkyBoxTypeName::WinterNight;
-  plan.guageBackgroundColor = Color(0.0f, 0.0f, 0.0f, 0.4f);
-  plan.guageFillRectColor = Color(0.98f, 0.75f, 0.2f, 1.0f);
-  plan.fillRectSprite = ui::RoundedRectSprite();
   // The round is played on buttons: it starts once the first touch is let go.
-  plan.startByMouseButtonDown = false;
-  return plan;
+  const RoundStagePlanSettings planSettings{
+      .stageName = marudo::StageName::OddOrEven,
+      .sceneName = marudo::SceneName::InGame_OddOrEven,
+      .uniqueStr = kOddOrEvenUniqueStr,
+      .gaugeFill = Color(0.98f, 0.75f, 0.2f, 1.0f),
+      .startByMouseButtonDown = false,
+  };
+  return MakeRoundStagePlan(planSettings, OddOrEvenStageTemplate(), manualPanel, cameraIndexToUse);
 }
 
 marudo::StagePlan BuildOddOrEvenStage(StageContentContext& context) {

@@ -4,6 +4,7 @@
 
 #include "content/content_meshes.h"
 #include "content/contestants/contestant_templates.h"
+#include "content/round_stage_plan.h"
 #include "content/stage_catalog.h"
 #include "content/ui/ui_elements.h"
 #include "content/ui/ui_sprites.h"
@@ -231,19 +232,14 @@ engine::GameObject& BuildTugOfWarManualPanel(engine::Transform& canvas, engine::
 }
 
 marudo::StagePlan TugOfWarStagePlan(engine::GameObject& manualPanel, int cameraIndexToUse) {
-  marudo::StagePlan plan;
-  plan.stageName = marudo::StageName::TugOfWar;
-  plan.relatedSceneName = marudo::SceneName::InGame_TugOfWar;
-  plan.stageTemplate = TugOfWarStageTemplate();
-  plan.nowManualPanelObject = engine::Ref<engine::GameObject>(&manualPanel);
-  plan.cameraIndexToUse = cameraIndexToUse;
-  plan.stageUniqueStr = kTugOfWarUniqueStr;
-  plan.skyBoxTypeName = marudo::SkyBoxTypeName::WinterNight;
-  plan.guageBackgroundColor = Color(0.05f, 0.05f, 0.12f, 0.55f);
-  plan.guageFillRectColor = Color(1.0f, 0.45f, 0.15f, 1.0f);
-  plan.fillRectSprite = ui::RoundedRectSprite();
-  plan.startByMouseButtonDown = true;
-  return plan;
+  const RoundStagePlanSettings planSettings{
+      .stageName = marudo::StageName::TugOfWar,
+      .sceneName = marudo::SceneName::InGame_TugOfWar,
+      .uniqueStr = kTugOfWarUniqueStr,
+      .gaugeBackground = Color(0.05f, 0.05f, 0.12f, 0.55f),
+      .gaugeFill = Color(1.0f, 0.45f, 0.15f, 1.0f),
+  };
+  return MakeRoundStagePlan(planSettings, TugOfWarStageTemplate(), manualPanel, cameraIndexToUse);
 }
 
 marudo::StagePlan BuildTugOfWarStage(StageContentContext& context) {
