@@ -193,10 +193,10 @@ engine::GameObject& BuildDalgonaManualPanel(engine::Transform& canvas) {
 
   engine::RectTransform& buttons = ui::MakeRect(scene, "DalgonaBtns", panelObject.transform(), {.position = {0.0f, -80.0f}, .size = {900.0f, 1000.0f}});
   panel.dalgonaBtnsParent = buttons.transform();
-  engine::Text& title = ui::MakeLabel(scene, "ChooseTitle", panelObject.transform(), {.anchor = {0.5f, 0.5f}, .position = {0.0f, 620.0f}, .size = {1000.0f, 140.0f}},
-                                      "CHOOSE A SHAPE", 96, Color(1.0f, 1.0f, 1.0f, 1.0f));
-  engine::Text& hint = ui::MakeLabel(scene, "CarveHint", panelObject.transform(), {.anchor = {0.5f, 1.0f}, .position = {0.0f, -330.0f}, .size = {1100.0f, 120.0f}},
-                                     "DRAG THE NEEDLE ALONG THE LINE", 64, Color(1.0f, 1.0f, 1.0f, 1.0f));
+  engine::Text& title = ui::MakeLocalizedLabel(scene, "ChooseTitle", panelObject.transform(), {.anchor = {0.5f, 0.5f}, .position = {0.0f, 620.0f}, .size = {1000.0f, 140.0f}},
+                                               "CHOOSE_A_SHAPE", 96, Color(1.0f, 1.0f, 1.0f, 1.0f));
+  engine::Text& hint = ui::MakeLocalizedLabel(scene, "CarveHint", panelObject.transform(), {.anchor = {0.5f, 1.0f}, .position = {0.0f, -330.0f}, .size = {1100.0f, 120.0f}},
+                                              "HINT_DRAG_THE_NEEDLE", 64, Color(1.0f, 1.0f, 1.0f, 1.0f));
   const engine::Ref<engine::GameObject> buttonsObject(&buttons.gameObject());
   const engine::Ref<engine::GameObject> titleObject(&title.gameObject());
   const engine::Ref<engine::GameObject> hintObject(&hint.gameObject());

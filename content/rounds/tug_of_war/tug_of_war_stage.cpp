@@ -1,5 +1,6 @@
 #include "content/rounds/tug_of_war/tug_of_war_stage.h"
 
+#include <cctype>
 #include <string>
 
 #include "content/content_meshes.h"
@@ -170,11 +171,17 @@ const CameraSetup kFailCamera{
 
 const StageCatalog::Registration kRegistration{marudo::StageName::TugOfWar, &BuildTugOfWarStage};
 
+// A digit shows as it is; any other label is a translation key.
 engine::Image& CountdownImage(engine::Transform& parent, const std::string& label, const Color& color) {
   engine::Scene& scene = parent.gameObject().scene();
   engine::RectTransform& rect = ui::MakeRect(scene, "Counter " + label, parent, {.size = {460.0f, 460.0f}});
   engine::Image& badge = ui::AddImage(rect.gameObject(), ui::CircleSprite(), color);
-  ui::MakeLabel(scene, "Digit", rect, {.size = {440.0f, 300.0f}}, label, label.size() > 1 ? 150 : 230);
+  const ui::Place place{.size = {440.0f, 300.0f}};
+  if (label.size() == 1 && std::isdigit(static_cast<unsigned char>(label[0]))) {
+    ui::MakeLabel(scene, "Digit", rect, place, label, 230);
+  } else {
+    ui::MakeLocalizedLabel(scene, "Digit", rect, place, label, 150);
+  }
   return badge;
 }
 
@@ -198,7 +205,7 @@ engine::GameObject& BuildTugOfWarManualPanel(engine::Transform& canvas, engine::
   counter.nCurv = engine::AnimationCurve{engine::Keyframe(0.0f, 0.0f, 3.0f, 3.0f), engine::Keyframe(1.0f, 1.0f, 0.0f, 0.0f)};
   const Color go(0.22f, 0.74f, 0.36f, 0.95f);
   const Color count(0.9f, 0.25f, 0.3f, 0.95f);
-  counter.counters = {engine::Ref<engine::Image>(CountdownImage(countdown, "GO!", go)),
+  counter.counters = {engine::Ref<engine::Image>(CountdownImage(countdown, "GO", go)),
                       engine::Ref<engine::Image>(CountdownImage(countdown, "1", count)),
                       engine::Ref<engine::Image>(CountdownImage(countdown, "2", count)),
                       engine::Ref<engine::Image>(CountdownImage(countdown, "3", count))};
@@ -207,8 +214,8 @@ engine::GameObject& BuildTugOfWarManualPanel(engine::Transform& canvas, engine::
 
   // Around the main canvas's progress gauge (760 × 60 at 250 below the top): its caption and
   // the half mark past which the rope comes the player's way.
-  auto& caption = ui::MakeLabel(scene, "PowerCaption", panelRect, {.anchor = {0.5f, 1.0f}, .position = {0.0f, -175.0f}, .size = {760.0f, 80.0f}},
-                                        "PULL POWER", 60);
+  auto& caption = ui::MakeLocalizedLabel(scene, "PowerCaption", panelRect, {.anchor = {0.5f, 1.0f}, .position = {0.0f, -175.0f}, .size = {760.0f, 80.0f}},
+                                                 "PULL_POWER", 60);
   engine::RectTransform& half =
       ui::MakeRect(scene, "HalfMark", panelRect, {.anchor = {0.5f, 1.0f}, .position = {0.0f, -250.0f}, .size = {10.0f, 96.0f}});
   ui::AddImage(half.gameObject(), ui::RoundedRectSprite(), Color::white);
