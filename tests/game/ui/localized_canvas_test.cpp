@@ -67,9 +67,9 @@ TEST_F(LocalizedCanvasTest, EveryScreenTextIsTranslatedAndDrawableInEveryLanguag
       if (label->UseNonLocalizedTextInput()) continue;
       ++translated;
       ASSERT_NE(label->font, nullptr);
-      // A label under an object that was never shown has not taken up its text or its
-      // language's font yet: its translation must still be there and drawable in that font.
-      const bool shown = label->isInitialized();
+      // A label that is not active renders its text only once it is shown: its translation
+      // must still be there and drawable in the font its language gives it.
+      const bool shown = label->isActiveAndEnabled();
       const std::string text = shown ? label->text : service().GetString(label->LocalizedStringKey());
       const auto font = shown ? label->font : service().ValidateFontForCurrentLanguage(label->font);
       ASSERT_NE(font, nullptr);
