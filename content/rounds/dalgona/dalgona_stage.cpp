@@ -9,6 +9,7 @@
 #include "content/rounds/dalgona/dalgona_candy.h"
 #include "content/rounds/dalgona/dalgona_needle.h"
 #include "content/rounds/dalgona/dalgona_outline.h"
+#include "content/round_stage_plan.h"
 #include "content/stage_catalog.h"
 #include "content/ui/ui_elements.h"
 #include "content/ui/ui_sprites.h"
@@ -192,10 +193,10 @@ engine::GameObject& BuildDalgonaManualPanel(engine::Transform& canvas) {
 
   engine::RectTransform& buttons = ui::MakeRect(scene, "DalgonaBtns", panelObject.transform(), {.position = {0.0f, -80.0f}, .size = {900.0f, 1000.0f}});
   panel.dalgonaBtnsParent = buttons.transform();
-  engine::Text& title = ui::MakeLabel(scene, "ChooseTitle", panelObject.transform(), {.anchor = {0.5f, 0.5f}, .position = {0.0f, 620.0f}, .size = {1000.0f, 140.0f}},
-                                      "CHOOSE A SHAPE", 96, Color(1.0f, 1.0f, 1.0f, 1.0f));
-  engine::Text& hint = ui::MakeLabel(scene, "CarveHint", panelObject.transform(), {.anchor = {0.5f, 1.0f}, .position = {0.0f, -330.0f}, .size = {1100.0f, 120.0f}},
-                                     "DRAG THE NEEDLE ALONG THE LINE", 64, Color(1.0f, 1.0f, 1.0f, 1.0f));
+  engine::Text& title = ui::MakeLocalizedLabel(scene, "ChooseTitle", panelObject.transform(), {.anchor = {0.5f, 0.5f}, .position = {0.0f, 620.0f}, .size = {1000.0f, 140.0f}},
+                                               "CHOOSE_A_SHAPE", 96, Color(1.0f, 1.0f, 1.0f, 1.0f));
+  engine::Text& hint = ui::MakeLocalizedLabel(scene, "CarveHint", panelObject.transform(), {.anchor = {0.5f, 1.0f}, .position = {0.0f, -330.0f}, .size = {1100.0f, 120.0f}},
+                                              "HINT_DRAG_THE_NEEDLE", 64, Color(1.0f, 1.0f, 1.0f, 1.0f));
   const engine::Ref<engine::GameObject> buttonsObject(&buttons.gameObject());
   const engine::Ref<engine::GameObject> titleObject(&title.gameObject());
   const engine::Ref<engine::GameObject> hintObject(&hint.gameObject());
@@ -221,19 +222,14 @@ marudo::StagePlan BuildDalgonaStage(StageContentContext& context) {
   }
   const int cameraIndex = context.AddStageCameras(kTapToStartCamera, kLevelClearCamera, kFailCamera);
 
-  marudo::StagePlan plan;
-  plan.stageName = marudo::StageName::Dalgona;
-  plan.relatedSceneName = marudo::SceneName::InGame_Dalgona;
-  plan.stageTemplate = DalgonaStageTemplate(settings);
-  plan.nowManualPanelObject = engine::Ref<engine::GameObject>(&panel);
-  plan.cameraIndexToUse = cameraIndex;
-  plan.stageUniqueStr = kDalgonaUniqueStr;
-  plan.skyBoxTypeName = marudo::SkyBoxTypeName::WinterNight;
-  plan.guageBackgroundColor = Color(0.0f, 0.0f, 0.0f, 0.4f);
-  plan.guageFillRectColor = Color(0.95f, 0.66f, 0.25f, 1.0f);
-  plan.fillRectSprite = ui::RoundedRectSprite();
-  plan.startByMouseButtonDown = false;
-  return plan;
+  const RoundStagePlanSettings planSettings{
+      .stageName = marudo::StageName::Dalgona,
+      .sceneName = marudo::SceneName::InGame_Dalgona,
+      .uniqueStr = kDalgonaUniqueStr,
+      .gaugeFill = Color(0.95f, 0.66f, 0.25f, 1.0f),
+      .startByMouseButtonDown = false,
+  };
+  return MakeRoundStagePlan(planSettings, DalgonaStageTemplate(settings), panel, cameraIndex);
 }
 
 }  // namespace content

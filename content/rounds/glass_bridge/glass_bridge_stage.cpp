@@ -9,7 +9,9 @@
 
 #include "content/content_meshes.h"
 #include "content/contestants/contestant_templates.h"
+#include "content/round_stage_plan.h"
 #include "content/stage_catalog.h"
+#include "content/ui/ui_elements.h"
 #include "content/ui/ui_sprites.h"
 #include "engine/core/animation_curve.h"
 #include "engine/core/scene.h"
@@ -346,9 +348,8 @@ const engine::Prefab& FootHoldBreakTemplate() {
 
 engine::GameObject& BuildGlassBridgeManualPanel(engine::Transform& canvas) {
   engine::Scene& scene = canvas.gameObject().scene();
-  engine::GameObject& panelObject = scene.CreateObject<engine::RectTransform>("ManualPanel_GlassBridge", &canvas);
-  static_cast<engine::RectTransform&>(panelObject.transform()).StretchToParent();
-  AddImage(static_cast<engine::RectTransform&>(panelObject.transform()), nullptr, Color(1.0f, 1.0f, 1.0f, 0.0f));
+  engine::GameObject& panelObject = ui::MakeStretchedRect(scene, "ManualPanel_GlassBridge", canvas).gameObject();
+  ui::AddImage(panelObject, nullptr, Color(1.0f, 1.0f, 1.0f, 0.0f));
   auto& panel = panelObject.AddComponent<marudo::ManualPanel_GlassBridge>();
 
   // While a rank waits: two panes and a finger between them, hanging from the top.
@@ -374,20 +375,15 @@ engine::GameObject& BuildGlassBridgeManualPanel(engine::Transform& canvas) {
 }
 
 marudo::StagePlan GlassBridgeStagePlan(engine::GameObject& manualPanel, int cameraIndexToUse) {
-  marudo::StagePlan plan;
-  plan.stageName = marudo::StageName::GlassBridge;
-  plan.relatedSceneName = marudo::SceneName::InGame_GlassBridge;
-  plan.stageTemplate = GlassBridgeStageTemplate();
-  plan.nowManualPanelObject = engine::Ref<engine::GameObject>(&manualPanel);
-  plan.cameraIndexToUse = cameraIndexToUse;
-  plan.stageUniqueStr = kGlassBridgeUniqueStr;
-  plan.skyBoxTypeName = marudo::SkyBoxTypeName::WinterNight;
-  plan.guageBackgroundColor = Color(0.0f, 0.0f, 0.0f, 0.4f);
-  plan.guageFillRectColor = Color(0.45f, 0.85f, 1.0f, 1.0f);
-  plan.fillRectSprite = ui::RoundedRectSprite();
   // The start tap is a tap: the round begins once the finger lifts.
-  plan.startByMouseButtonDown = false;
-  return plan;
+  const RoundStagePlanSettings planSettings{
+      .stageName = marudo::StageName::GlassBridge,
+      .sceneName = marudo::SceneName::InGame_GlassBridge,
+      .uniqueStr = kGlassBridgeUniqueStr,
+      .gaugeFill = Color(0.45f, 0.85f, 1.0f, 1.0f),
+      .startByMouseButtonDown = false,
+  };
+  return MakeRoundStagePlan(planSettings, GlassBridgeStageTemplate(), manualPanel, cameraIndexToUse);
 }
 
 marudo::StagePlan BuildGlassBridgeStage(StageContentContext& context) {

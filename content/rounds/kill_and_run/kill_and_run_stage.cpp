@@ -7,6 +7,7 @@
 
 #include "content/content_meshes.h"
 #include "content/main_scene.h"
+#include "content/round_stage_plan.h"
 #include "content/stage_catalog.h"
 #include "content/ui/ui_elements.h"
 #include "content/ui/ui_sprites.h"
@@ -283,19 +284,14 @@ marudo::StagePlan BuildKillAndRunStage(StageContentContext& context) {
   context.AddCameraPlan(marudo::SceneName::InGame_KillAndRun, kBeforeFailCamera);
   const int cameraIndex = context.AddStageCameras(kTapToStartCamera, kLevelClearCamera, kFailCamera);
 
-  marudo::StagePlan plan;
-  plan.stageName = marudo::StageName::KillAndRun;
-  plan.relatedSceneName = marudo::SceneName::InGame_KillAndRun;
-  plan.stageTemplate = KillAndRunStageTemplate();
-  plan.nowManualPanelObject = engine::Ref<engine::GameObject>(&panel);
-  plan.cameraIndexToUse = cameraIndex;
-  plan.stageUniqueStr = kKillAndRunUniqueStr;
-  plan.skyBoxTypeName = marudo::SkyBoxTypeName::Ocean;
-  plan.guageBackgroundColor = Color(0.0f, 0.0f, 0.0f, 0.4f);
-  plan.guageFillRectColor = Color(0.9f, 0.2f, 0.25f, 1.0f);
-  plan.fillRectSprite = ui::RoundedRectSprite();
-  plan.startByMouseButtonDown = true;
-  return plan;
+  const RoundStagePlanSettings planSettings{
+      .stageName = marudo::StageName::KillAndRun,
+      .sceneName = marudo::SceneName::InGame_KillAndRun,
+      .uniqueStr = kKillAndRunUniqueStr,
+      .skyBox = marudo::SkyBoxTypeName::Ocean,
+      .gaugeFill = Color(0.9f, 0.2f, 0.25f, 1.0f),
+  };
+  return MakeRoundStagePlan(planSettings, KillAndRunStageTemplate(), panel, cameraIndex);
 }
 
 }  // namespace content

@@ -9,7 +9,9 @@
 #include "content/content_meshes.h"
 #include "content/contestants/contestant_templates.h"
 #include "content/contestants/human_body.h"
+#include "content/round_stage_plan.h"
 #include "content/stage_catalog.h"
+#include "content/ui/ui_elements.h"
 #include "engine/core/debug.h"
 #include "engine/core/mathf.h"
 #include "engine/core/scene.h"
@@ -330,9 +332,8 @@ const engine::Prefab& MugungwhaStageTemplate() {
 
 engine::GameObject& BuildMugungwhaManualPanel(engine::Transform& canvas) {
   engine::Scene& scene = canvas.gameObject().scene();
-  engine::GameObject& panelObject = scene.CreateObject<engine::RectTransform>("ManualPanel_MugungWha", &canvas);
-  static_cast<engine::RectTransform&>(panelObject.transform()).StretchToParent();
-  AddImage(static_cast<engine::RectTransform&>(panelObject.transform()), nullptr, Color(1.0f, 1.0f, 1.0f, 0.0f));
+  engine::GameObject& panelObject = ui::MakeStretchedRect(scene, "ManualPanel_MugungWha", canvas).gameObject();
+  ui::AddImage(panelObject, nullptr, Color(1.0f, 1.0f, 1.0f, 0.0f));
   auto& panel = panelObject.AddComponent<marudo::ManualPanel_MugungWha>();
 
   // The banner hangs from the top, below the money and settings strip.
@@ -384,19 +385,15 @@ engine::GameObject& BuildMugungwhaManualPanel(engine::Transform& canvas) {
 }
 
 marudo::StagePlan MugungwhaStagePlan(engine::GameObject& manualPanel, int cameraIndexToUse) {
-  marudo::StagePlan plan;
-  plan.stageName = marudo::StageName::Mugungwha;
-  plan.relatedSceneName = marudo::SceneName::InGame_Mugungwha;
-  plan.stageTemplate = MugungwhaStageTemplate();
-  plan.nowManualPanelObject = engine::Ref<engine::GameObject>(&manualPanel);
-  plan.cameraIndexToUse = cameraIndexToUse;
-  plan.stageUniqueStr = kMugungwhaUniqueStr;
-  plan.skyBoxTypeName = marudo::SkyBoxTypeName::Ocean;
-  plan.guageBackgroundColor = Color(0.0f, 0.0f, 0.0f, 0.4f);
-  plan.guageFillRectColor = Color(0.2f, 0.85f, 0.35f, 1.0f);
-  plan.fillRectSprite = WhiteSprite();
-  plan.startByMouseButtonDown = true;
-  return plan;
+  const RoundStagePlanSettings planSettings{
+      .stageName = marudo::StageName::Mugungwha,
+      .sceneName = marudo::SceneName::InGame_Mugungwha,
+      .uniqueStr = kMugungwhaUniqueStr,
+      .skyBox = marudo::SkyBoxTypeName::Ocean,
+      .gaugeFill = Color(0.2f, 0.85f, 0.35f, 1.0f),
+      .fillSprite = WhiteSprite(),
+  };
+  return MakeRoundStagePlan(planSettings, MugungwhaStageTemplate(), manualPanel, cameraIndexToUse);
 }
 
 marudo::StagePlan BuildMugungwhaStage(StageContentContext& context) {

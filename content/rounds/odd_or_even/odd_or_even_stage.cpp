@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/content_meshes.h"
 #include "content/contestants/contestant_templates.h"
+#include "content/round_stage_plan.h"
 #include "content/stage_catalog.h"
 #include "content/ui/ui_elements.h"
 #include "content/ui/ui_sprites.h"
@@ -249,10 +251,10 @@ engine::GameObject& AnswerButton(engine::GameObject& panel, marudo::ManualPanel_
 }
 
 // The verdict banner of one answer, in the panel's colour for it.
-engine::GameObject& Banner(engine::GameObject& panel, const std::string& name, const std::string& text, const Color& color) {
+engine::GameObject& Banner(engine::GameObject& panel, const std::string& name, std::string_view captionKey, const Color& color) {
   engine::RectTransform& rect = PanelRect(panel, name, {.anchor = {0.5f, 0.5f}, .position = {0, 620}, .size = {820, 200}});
   ui::AddImage(rect.gameObject(), ui::RoundedRectSprite(), color);
-  ui::MakeLabel(panel.scene(), "Label", rect, {.size = {800, 200}}, text, 110, kPanelInk);
+  ui::MakeLocalizedLabel(panel.scene(), "Label", rect, {.size = {800, 200}}, captionKey, 110, kPanelInk);
   ui::AddPopAnim(rect.gameObject());
   return rect.gameObject();
 }
@@ -299,14 +301,14 @@ engine::GameObject& BuildOddOrEvenManualPanel(engine::Transform& canvas) {
 
   marudo::MarbleDisplayer& counter = BuildCounter(panelObject);
   panel.marbleDisplayer = counter;
-  engine::Text& prompt = ui::MakeLabel(scene, "Prompt", panelObject.transform(),
-                                       {.anchor = {0.5f, 0.0f}, .position = {0, 900}, .size = {1100, 150}}, "ODD OR EVEN?", 96);
+  engine::Text& prompt = ui::MakeLocalizedLabel(scene, "Prompt", panelObject.transform(),
+                                                {.anchor = {0.5f, 0.0f}, .position = {0, 900}, .size = {1100, 150}}, "ODD_OR_EVEN", 96);
   ui::AddPopAnim(prompt.gameObject());
   engine::GameObject& tipBar = BuildTipBar(panelObject);
   engine::GameObject& odd = AnswerButton(panelObject, panel, true);
   engine::GameObject& even = AnswerButton(panelObject, panel, false);
-  engine::GameObject& correct = Banner(panelObject, "CorrectBanner", "RIGHT!", panel.correctColor);
-  engine::GameObject& wrong = Banner(panelObject, "WrongBanner", "WRONG!", panel.wrongColor);
+  engine::GameObject& correct = Banner(panelObject, "CorrectBanner", "RIGHT", panel.correctColor);
+  engine::GameObject& wrong = Banner(panelObject, "WrongBanner", "WRONG", panel.wrongColor);
 
   using engine::Ref;
   const Ref<engine::GameObject> counterObject(&counter.gameObject());
@@ -331,20 +333,15 @@ engine::GameObject& BuildOddOrEvenManualPanel(engine::Transform& canvas) {
 }
 
 marudo::StagePlan OddOrEvenStagePlan(engine::GameObject& manualPanel, int cameraIndexToUse) {
-  marudo::StagePlan plan;
-  plan.stageName = marudo::StageName::OddOrEven;
-  plan.relatedSceneName = marudo::SceneName::InGame_OddOrEven;
-  plan.stageTemplate = OddOrEvenStageTemplate();
-  plan.nowManualPanelObject = engine::Ref<engine::GameObject>(&manualPanel);
-  plan.cameraIndexToUse = cameraIndexToUse;
-  plan.stageUniqueStr = kOddOrEvenUniqueStr;
-  plan.skyBoxTypeName = marudo::SkyBoxTypeName::WinterNight;
-  plan.guageBackgroundColor = Color(0.0f, 0.0f, 0.0f, 0.4f);
-  plan.guageFillRectColor = Color(0.98f, 0.75f, 0.2f, 1.0f);
-  plan.fillRectSprite = ui::RoundedRectSprite();
   // The round is played on buttons: it starts once the first touch is let go.
-  plan.startByMouseButtonDown = false;
-  return plan;
+  const RoundStagePlanSettings planSettings{
+      .stageName = marudo::StageName::OddOrEven,
+      .sceneName = marudo::SceneName::InGame_OddOrEven,
+      .uniqueStr = kOddOrEvenUniqueStr,
+      .gaugeFill = Color(0.98f, 0.75f, 0.2f, 1.0f),
+      .startByMouseButtonDown = false,
+  };
+  return MakeRoundStagePlan(planSettings, OddOrEvenStageTemplate(), manualPanel, cameraIndexToUse);
 }
 
 marudo::StagePlan BuildOddOrEvenStage(StageContentContext& context) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/content_meshes.h"
+#include "content/round_stage_plan.h"
 #include "content/stage_catalog.h"
 #include "content/ui/ui_elements.h"
 #include "content/ui/ui_sprites.h"
@@ -213,19 +214,14 @@ marudo::StagePlan BuildSecretWalkingStage(StageContentContext& context) {
   context.AddCameraPlan(marudo::SceneName::InGame_SecretWalking, kBeforeFailCamera);
   const int cameraIndex = context.AddStageCameras(kTapToStartCamera, kLevelClearCamera, kFailCamera);
 
-  marudo::StagePlan plan;
-  plan.stageName = marudo::StageName::SecretWalking;
-  plan.relatedSceneName = marudo::SceneName::InGame_SecretWalking;
-  plan.stageTemplate = SecretWalkingStageTemplate();
-  plan.nowManualPanelObject = engine::Ref<engine::GameObject>(&panel);
-  plan.cameraIndexToUse = cameraIndex;
-  plan.stageUniqueStr = kSecretWalkingUniqueStr;
-  plan.skyBoxTypeName = marudo::SkyBoxTypeName::Ocean;
-  plan.guageBackgroundColor = Color(0.0f, 0.0f, 0.0f, 0.4f);
-  plan.guageFillRectColor = Color(0.95f, 0.55f, 0.2f, 1.0f);
-  plan.fillRectSprite = ui::RoundedRectSprite();
-  plan.startByMouseButtonDown = true;
-  return plan;
+  const RoundStagePlanSettings planSettings{
+      .stageName = marudo::StageName::SecretWalking,
+      .sceneName = marudo::SceneName::InGame_SecretWalking,
+      .uniqueStr = kSecretWalkingUniqueStr,
+      .skyBox = marudo::SkyBoxTypeName::Ocean,
+      .gaugeFill = Color(0.95f, 0.55f, 0.2f, 1.0f),
+  };
+  return MakeRoundStagePlan(planSettings, SecretWalkingStageTemplate(), panel, cameraIndex);
 }
 
 }  // namespace content

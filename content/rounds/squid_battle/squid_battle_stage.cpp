@@ -8,6 +8,7 @@
 #include "content/content_meshes.h"
 #include "content/contestants/contestant_templates.h"
 #include "content/contestants/part_mesh_builder.h"
+#include "content/round_stage_plan.h"
 #include "content/stage_catalog.h"
 #include "content/ui/ui_elements.h"
 #include "content/ui/ui_sprites.h"
@@ -317,20 +318,15 @@ engine::GameObject& BuildSquidBattleManualPanel(engine::Transform& canvas) {
 }
 
 marudo::StagePlan SquidBattleStagePlan(engine::GameObject& manualPanel, int cameraIndexToUse) {
-  marudo::StagePlan plan;
-  plan.stageName = marudo::StageName::SquidBattle;
-  plan.relatedSceneName = marudo::SceneName::InGame_SquidBattle;
-  plan.stageTemplate = SquidBattleStageTemplate();
-  plan.nowManualPanelObject = engine::Ref<engine::GameObject>(&manualPanel);
-  plan.cameraIndexToUse = cameraIndexToUse;
-  plan.stageUniqueStr = kSquidBattleUniqueStr;
-  plan.skyBoxTypeName = marudo::SkyBoxTypeName::WinterNight;
-  plan.guageBackgroundColor = Color(0.0f, 0.0f, 0.0f, 0.4f);
-  plan.guageFillRectColor = kDevilColor;
-  plan.fillRectSprite = ui::RoundedRectSprite();
   // On the release: the press that starts the round must not also stop the first swing.
-  plan.startByMouseButtonDown = false;
-  return plan;
+  const RoundStagePlanSettings planSettings{
+      .stageName = marudo::StageName::SquidBattle,
+      .sceneName = marudo::SceneName::InGame_SquidBattle,
+      .uniqueStr = kSquidBattleUniqueStr,
+      .gaugeFill = kDevilColor,
+      .startByMouseButtonDown = false,
+  };
+  return MakeRoundStagePlan(planSettings, SquidBattleStageTemplate(), manualPanel, cameraIndexToUse);
 }
 
 marudo::StagePlan BuildSquidBattleStage(StageContentContext& context) {

@@ -1,9 +1,11 @@
 #include "content/rounds/tug_of_war/tug_of_war_stage.h"
 
+#include <cctype>
 #include <string>
 
 #include "content/content_meshes.h"
 #include "content/contestants/contestant_templates.h"
+#include "content/round_stage_plan.h"
 #include "content/stage_catalog.h"
 #include "content/ui/ui_elements.h"
 #include "content/ui/ui_sprites.h"
@@ -169,11 +171,17 @@ const CameraSetup kFailCamera{
 
 const StageCatalog::Registration kRegistration{marudo::StageName::TugOfWar, &BuildTugOfWarStage};
 
+// A digit shows as it is; any other label is a translation key.
 engine::Image& CountdownImage(engine::Transform& parent, const std::string& label, const Color& color) {
   engine::Scene& scene = parent.gameObject().scene();
   engine::RectTransform& rect = ui::MakeRect(scene, "Counter " + label, parent, {.size = {460.0f, 460.0f}});
   engine::Image& badge = ui::AddImage(rect.gameObject(), ui::CircleSprite(), color);
-  ui::MakeLabel(scene, "Digit", rect, {.size = {440.0f, 300.0f}}, label, label.size() > 1 ? 150 : 230);
+  const ui::Place place{.size = {440.0f, 300.0f}};
+  if (label.size() == 1 && std::isdigit(static_cast<unsigned char>(label[0]))) {
+    ui::MakeLabel(scene, "Digit", rect, place, label, 230);
+  } else {
+    ui::MakeLocalizedLabel(scene, "Digit", rect, place, label, 150);
+  }
   return badge;
 }
 
@@ -197,7 +205,7 @@ engine::GameObject& BuildTugOfWarManualPanel(engine::Transform& canvas, engine::
   counter.nCurv = engine::AnimationCurve{engine::Keyframe(0.0f, 0.0f, 3.0f, 3.0f), engine::Keyframe(1.0f, 1.0f, 0.0f, 0.0f)};
   const Color go(0.22f, 0.74f, 0.36f, 0.95f);
   const Color count(0.9f, 0.25f, 0.3f, 0.95f);
-  counter.counters = {engine::Ref<engine::Image>(CountdownImage(countdown, "GO!", go)),
+  counter.counters = {engine::Ref<engine::Image>(CountdownImage(countdown, "GO", go)),
                       engine::Ref<engine::Image>(CountdownImage(countdown, "1", count)),
                       engine::Ref<engine::Image>(CountdownImage(countdown, "2", count)),
                       engine::Ref<engine::Image>(CountdownImage(countdown, "3", count))};
@@ -206,8 +214,8 @@ engine::GameObject& BuildTugOfWarManualPanel(engine::Transform& canvas, engine::
 
   // Around the main canvas's progress gauge (760 × 60 at 250 below the top): its caption and
   // the half mark past which the rope comes the player's way.
-  auto& caption = ui::MakeLabel(scene, "PowerCaption", panelRect, {.anchor = {0.5f, 1.0f}, .position = {0.0f, -175.0f}, .size = {760.0f, 80.0f}},
-                                        "PULL POWER", 60);
+  auto& caption = ui::MakeLocalizedLabel(scene, "PowerCaption", panelRect, {.anchor = {0.5f, 1.0f}, .position = {0.0f, -175.0f}, .size = {760.0f, 80.0f}},
+                                                 "PULL_POWER", 60);
   engine::RectTransform& half =
       ui::MakeRect(scene, "HalfMark", panelRect, {.anchor = {0.5f, 1.0f}, .position = {0.0f, -250.0f}, .size = {10.0f, 96.0f}});
   ui::AddImage(half.gameObject(), ui::RoundedRectSprite(), Color::white);
@@ -231,19 +239,14 @@ engine::GameObject& BuildTugOfWarManualPanel(engine::Transform& canvas, engine::
 }
 
 marudo::StagePlan TugOfWarStagePlan(engine::GameObject& manualPanel, int cameraIndexToUse) {
-  marudo::StagePlan plan;
-  plan.stageName = marudo::StageName::TugOfWar;
-  plan.relatedSceneName = marudo::SceneName::InGame_TugOfWar;
-  plan.stageTemplate = TugOfWarStageTemplate();
-  plan.nowManualPanelObject = engine::Ref<engine::GameObject>(&manualPanel);
-  plan.cameraIndexToUse = cameraIndexToUse;
-  plan.stageUniqueStr = kTugOfWarUniqueStr;
-  plan.skyBoxTypeName = marudo::SkyBoxTypeName::WinterNight;
-  plan.guageBackgroundColor = Color(0.05f, 0.05f, 0.12f, 0.55f);
-  plan.guageFillRectColor = Color(1.0f, 0.45f, 0.15f, 1.0f);
-  plan.fillRectSprite = ui::RoundedRectSprite();
-  plan.startByMouseButtonDown = true;
-  return plan;
+  const RoundStagePlanSettings planSettings{
+      .stageName = marudo::StageName::TugOfWar,
+      .sceneName = marudo::SceneName::InGame_TugOfWar,
+      .uniqueStr = kTugOfWarUniqueStr,
+      .gaugeBackground = Color(0.05f, 0.05f, 0.12f, 0.55f),
+      .gaugeFill = Color(1.0f, 0.45f, 0.15f, 1.0f),
+  };
+  return MakeRoundStagePlan(planSettings, TugOfWarStageTemplate(), manualPanel, cameraIndexToUse);
 }
 
 marudo::StagePlan BuildTugOfWarStage(StageContentContext& context) {

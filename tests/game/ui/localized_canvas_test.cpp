@@ -67,11 +67,17 @@ TEST_F(LocalizedCanvasTest, EveryScreenTextIsTranslatedAndDrawableInEveryLanguag
       if (label->UseNonLocalizedTextInput()) continue;
       ++translated;
       ASSERT_NE(label->font, nullptr);
-      EXPECT_FALSE(label->text.empty()) << label->LocalizedStringKey() << " in " << language->Name();
-      for (char32_t c : Velmora::Utility::Utf8Text::Decode(label->text)) {
-        EXPECT_TRUE(DrawsAsNothing(c) || label->font->HasCharacter(c))
+      // A label that is not active renders its text only once it is shown: its translation
+      // must still be there and drawable in the font its language gives it.
+      const bool shown = label->isActiveAndEnabled();
+      const std::string text = shown ? label->text : service().GetString(label->LocalizedStringKey());
+      const auto font = shown ? label->font : service().ValidateFontForCurrentLanguage(label->font);
+      ASSERT_NE(font, nullptr);
+      EXPECT_FALSE(text.empty()) << label->LocalizedStringKey() << " in " << language->Name();
+      for (char32_t c : Velmora::Utility::Utf8Text::Decode(text)) {
+        EXPECT_TRUE(DrawsAsNothing(c) || font->HasCharacter(c))
             << "U+" << std::hex << static_cast<unsigned>(c) << " of " << label->LocalizedStringKey() << " in "
-            << language->Name() << " has no glyph in " << label->font->name();
+            << language->Name() << " has no glyph in " << font->name();
       }
     }
     // A key missing in this language would have been warned about.
