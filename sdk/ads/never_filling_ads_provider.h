@@ -1,6 +1,11 @@
 #pragma once
-// The provider of a build without an ad network: it initialises, has nothing to show and
-// never fills, so every request falls back to what the mechanisms do without an ad.
+// A provider with no ad network behind it: it initialises, has nothing to show and never
+// fills, so every request falls back to what the mechanisms do without an ad. A rewarded
+// request fails at the end of its frame, as any provider's unservable request does. Used by
+// tests that want the SDK's start-up without the mediation stand-in.
+#include <string>
+
+#include "engine/core/routine.h"
 #include "sdk/ads/ads_provider.h"
 
 namespace Tarnwell::HyperCasual {
@@ -8,26 +13,32 @@ namespace Tarnwell::HyperCasual {
 class NeverFillingAdsProvider final : public IAdsProvider {
  public:
   void SetConsent(bool hasConsent) override { consent_ = hasConsent; }
-  void Initialize(bool autoCacheInterstitial) override {
+  void Initialize(bool autoInterstitialCaching) override {
     initialized_ = true;
-    autoCacheInterstitial_ = autoCacheInterstitial;
+    autoInterstitialCaching_ = autoInterstitialCaching;
   }
   void StartCachingInterstitial() override {}
-  bool IsInterstitialReady() override { return false; }
-  bool IsRewardedReady() override { return false; }
-  void ShowInterstitial(const std::string&) override {}
-  void ShowRewarded(const std::string&) override {}
+  bool IsInterstitialReady(const std::string&) override { return false; }
+  void ShowAdWithLocation(const std::string&) override {}
+  bool IsVideoAvailable(const std::string&) override { return false; }
+  bool IsVideoShowed() override { return false; }
+  void ShowVideo(const std::string& placement) override { StartCoroutine(FailAtEndOfFrame(placement)); }
   void ShowBanner() override {}
   void HideBanner() override {}
 
   bool consent() const { return consent_; }
   bool initialized() const { return initialized_; }
-  bool autoCacheInterstitial() const { return autoCacheInterstitial_; }
+  bool autoInterstitialCaching() const { return autoInterstitialCaching_; }
 
  private:
+  engine::Routine FailAtEndOfFrame(std::string placement) {
+    co_await engine::WaitForEndOfFrame{};
+    VideoFailEvent.Invoke(placement);
+  }
+
   bool consent_ = false;
   bool initialized_ = false;
-  bool autoCacheInterstitial_ = true;
+  bool autoInterstitialCaching_ = true;
 };
 
 }  // namespace Tarnwell::HyperCasual

@@ -266,7 +266,7 @@ TEST_P(DisableAdsTest, StopsBannersAndInterstitialsButNotRewardedVideos) {
   EXPECT_TRUE(LumaSDK::Instance()->noAds());
   EXPECT_EQ(engine::PlayerPrefs::GetInt(LumaSDK::kNoAdsKey, 0), GetParam().storedAfter);
   LumaSDK::ShowBanner();
-  EXPECT_FALSE(world.scene().Find("BannerMechanism")->GetComponent<BannerMechanism>()->wanted());
+  EXPECT_FALSE(world.scene().Find("BannerMechanism")->GetComponent<BannerMechanism>()->bannerShouldBeShowed);
   bool failed = false;
   LumaSDK::SetRewardedListener({.onFail = [&] { failed = true; }});
   LumaSDK::ShowRewarded("default");
