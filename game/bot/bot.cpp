@@ -12,7 +12,9 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/scene_plan.h"
 #include "game/flow/stage_manager.h"
+#include "game/ui/panel_booster_rv.h"
 #include "game/ui/ui_manager.h"
+#include "plugins/mediation/max_ad_overlay.h"
 
 namespace marudo {
 namespace {
@@ -91,8 +93,19 @@ void Bot::Update() {
   }
   // Input queued in a frame is delivered at the next one; never stack a second gesture on it.
   if (input_->HasPending()) return;
+  if (WatchAd()) return;
 
   if (scene == SceneName::TapToStart) {
+    if (!boosterDecided_) {
+      boosterDecided_ = true;
+      if (random_.value() < kBoosterOfferShare) {
+        if (const auto offer = BoosterOfferPoint()) {
+          TapAt(*offer);
+          lastTapAt_ = Now();
+          return;
+        }
+      }
+    }
     TapAtIntervals(FreeScreenPoint());
   } else if (scene == SceneName::LevelClear) {
     if (const auto next = NextButtonPoint()) TapAtIntervals(*next);
@@ -109,6 +122,7 @@ void Bot::Update() {
 }
 
 void Bot::OnSceneEntered(SceneName scene) {
+  if (scene == SceneName::TapToStart) boosterDecided_ = false;
   if (scene == SceneName::LevelClear || scene == SceneName::Fail) {
     if (IsPressed()) Release();
     RecordResult(scene == SceneName::LevelClear);
@@ -171,6 +185,36 @@ std::optional<engine::Vector2> Bot::RetryButtonPoint() const {
   UIManager* ui = UIManager::Instance();
   if (ui == nullptr || !ui->noThanksBtn) return std::nullopt;
   return CentreOf(*ui->noThanksBtn);
+}
+
+std::optional<engine::Vector2> Bot::BoosterOfferPoint() const {
+  UIManager* ui = UIManager::Instance();
+  const Panel_BoosterRV* panel = ui != nullptr ? ui->panel_boosterRV.get() : nullptr;
+  if (panel == nullptr || !panel->gameObject().activeInHierarchy()) return std::nullopt;
+  const auto* rect = dynamic_cast<const engine::RectTransform*>(&panel->transform());
+  if (rect == nullptr) return std::nullopt;
+  const engine::Rect screen = rect->GetScreenRect();
+  return engine::Vector2(screen.center().x, screen.center().y);
+}
+
+bool Bot::WatchAd() {
+  plugins::MaxAdOverlay* ad = plugins::MaxAdOverlay::CurrentFullscreen();
+  if (ad == nullptr) return false;
+  if (IsPressed()) Release();
+  if (watchedAd_.get() != ad) {
+    watchedAd_ = engine::Ref<engine::Object>(*ad);
+    const double reaction = random_.Range(0.3f, 1.2f);
+    const bool impatient = ad->kind() == plugins::MaxAdOverlay::Kind::Rewarded && random_.value() < kRewardedImpatienceShare;
+    // The ad's seconds: the close button's delay, or the video's length.
+    closeAdAfter_ = impatient ? random_.Range(1.0f, 0.5f * static_cast<float>(ad->content().seconds)) + reaction
+                              : ad->content().seconds + reaction;
+  }
+  if (ad->ShownSeconds() < closeAdAfter_ || !ad->CloseEnabled()) return true;
+  for (const engine::Button* button : ad->GetComponentsInChildren<engine::Button>()) {
+    if (button->gameObject().name() != "CloseButton") continue;
+    if (auto point = CentreOf(*button)) TapAtIntervals(*point);
+  }
+  return true;
 }
 
 }  // namespace marudo

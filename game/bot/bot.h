@@ -30,6 +30,10 @@ class Bot : public engine::MonoBehaviour, private BotContext {
  public:
   // Seconds between two taps while a screen waits for one (a tap during a fade is lost).
   static constexpr double kTapIntervalSeconds = 0.5;
+  // Share of stages whose booster offer the bot takes, and of rewarded videos it closes
+  // before the reward (a player who loses patience).
+  static constexpr float kBoosterOfferShare = 0.4f;
+  static constexpr float kRewardedImpatienceShare = 0.1f;
 
   // A new object "Bot" in the scene carrying a bot that feeds `input`, with a fresh strategy
   // of every round in the RoundStrategyCatalog. The input source must outlive the bot.
@@ -69,6 +73,9 @@ class Bot : public engine::MonoBehaviour, private BotContext {
   engine::Vector2 FreeScreenPoint() const;
   std::optional<engine::Vector2> NextButtonPoint() const;
   std::optional<engine::Vector2> RetryButtonPoint() const;
+  std::optional<engine::Vector2> BoosterOfferPoint() const;
+  // A full-screen ad is up: watch it, then close it as a player would. False when none is.
+  bool WatchAd();
 
   engine::ScriptedInputSource* input_ = nullptr;
   engine::Ref<GameManager> game_;
@@ -78,6 +85,10 @@ class Bot : public engine::MonoBehaviour, private BotContext {
   std::optional<SceneName> lastScene_;
   double lastTapAt_ = -1.0e9;
   bool printResults_ = true;
+  // The ad being watched: when the bot closes it (real seconds after it opened).
+  engine::Ref<engine::Object> watchedAd_;
+  double closeAdAfter_ = 0.0;
+  bool boosterDecided_ = false;
 };
 
 }  // namespace marudo
