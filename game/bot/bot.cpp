@@ -98,7 +98,7 @@ void Bot::Update() {
   if (scene == SceneName::TapToStart) {
     if (!boosterDecided_) {
       boosterDecided_ = true;
-      if (random_.value() < kBoosterOfferShare) {
+      if (adRandom_.value() < kBoosterOfferShare) {
         if (const auto offer = BoosterOfferPoint()) {
           TapAt(*offer);
           lastTapAt_ = Now();
@@ -203,10 +203,10 @@ bool Bot::WatchAd() {
   if (IsPressed()) Release();
   if (watchedAd_.get() != ad) {
     watchedAd_ = engine::Ref<engine::Object>(*ad);
-    const double reaction = random_.Range(0.3f, 1.2f);
-    const bool impatient = ad->kind() == plugins::MaxAdOverlay::Kind::Rewarded && random_.value() < kRewardedImpatienceShare;
+    const double reaction = adRandom_.Range(0.3f, 1.2f);
+    const bool impatient = ad->kind() == plugins::MaxAdOverlay::Kind::Rewarded && adRandom_.value() < kRewardedImpatienceShare;
     // The ad's seconds: the close button's delay, or the video's length.
-    closeAdAfter_ = impatient ? random_.Range(1.0f, 0.5f * static_cast<float>(ad->content().seconds)) + reaction
+    closeAdAfter_ = impatient ? adRandom_.Range(1.0f, 0.5f * static_cast<float>(ad->content().seconds)) + reaction
                               : ad->content().seconds + reaction;
   }
   if (ad->ShownSeconds() < closeAdAfter_ || !ad->CloseEnabled()) return true;

@@ -40,7 +40,10 @@ class Bot : public engine::MonoBehaviour, private BotContext {
   static Bot& Attach(engine::Scene& scene, engine::ScriptedInputSource& input, std::uint32_t seed = 1);
 
   void SetInput(engine::ScriptedInputSource& input) { input_ = &input; }
-  void SetSeed(std::uint32_t seed) { random_.InitState(static_cast<int>(seed)); }
+  void SetSeed(std::uint32_t seed) {
+    random_.InitState(static_cast<int>(seed));
+    adRandom_.InitState(static_cast<int>(seed ^ 0x5a17u));
+  }
   // Replaces the stage's strategy.
   void SetStrategy(StageName stage, std::unique_ptr<IRoundStrategy> strategy);
   // Whether result lines go to stdout (on by default).
@@ -86,6 +89,8 @@ class Bot : public engine::MonoBehaviour, private BotContext {
   double lastTapAt_ = -1.0e9;
   bool printResults_ = true;
   // The ad being watched: when the bot closes it (real seconds after it opened).
+  // Its own draws, so taking offers and watching ads leave the rounds' draws as they were.
+  engine::RandomGenerator adRandom_{2u};
   engine::Ref<engine::Object> watchedAd_;
   double closeAdAfter_ = 0.0;
   bool boosterDecided_ = false;

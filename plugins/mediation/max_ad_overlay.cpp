@@ -125,7 +125,8 @@ void MaxAdOverlay::BuildFullscreen(engine::Transform& root) {
   engine::Scene& world = scene();
   engine::GameObject& shade = world.CreateObject<engine::RectTransform>("Shade", &root);
   static_cast<engine::RectTransform&>(shade.transform()).StretchToParent();
-  Fill(shade, Color(0.04f, 0.05f, 0.08f, 0.96f), true);
+  // The game stays faintly visible behind the card, as under a real network's ad.
+  Fill(shade, Color(0.04f, 0.05f, 0.08f, 0.8f), true);
 
   const Vector2 centre{0.5f, 0.5f};
   engine::RectTransform& card = Rect(world, "Card", root, centre, {1060.0f, 1700.0f}, {0.0f, 0.0f});
