@@ -140,6 +140,20 @@ TEST_F(InterstitialMechanismTest, ANetworkInterstitialLeavesTheBannerToTheFacade
   EXPECT_FALSE(interstitial().showBannerAgain);
 }
 
+TEST_F(InterstitialMechanismTest, AHouseInterstitialThatFailsToShowIsDroppedAndFailsAtTheEndOfTheFrame) {
+  Start({{"NimboInterstitialInterval", "1"}});
+  int failures = 0;
+  LumaSDK::InterstitialFailEvent.Add([&] { ++failures; });
+  houseAds.last->showsAtOnce = false;
+  LumaSDK::ShowInterstitial("default");
+  houseAds.last->ShowFailed.Invoke();
+  EXPECT_EQ(failures, 0);
+  world.Frame();
+  EXPECT_EQ(failures, 1);
+  EXPECT_EQ(houseAds.log.back(), "destroy house1");
+  EXPECT_EQ(interstitial().cpInterstitial, nullptr) << "the next one is loaded on the next request";
+}
+
 TEST_F(InterstitialMechanismTest, ASecondProviderIsIgnored) {
   Start();
   Tarnwell::HyperCasual::IAdsProvider* first = interstitial().adsProvider.get();

@@ -60,19 +60,24 @@ TEST_F(RewardedMechanismTest, BelowZeroWithoutANetworkVideoTheGameHearsOfTheFail
 struct HouseCloseCase {
   const char* name;
   bool granted;
+  bool failsToShow;
   std::vector<std::string> endings;
 };
 
 class RewardedHouseCloseTest : public RewardedMechanismTest, public ::testing::WithParamInterface<HouseCloseCase> {};
 
-TEST_P(RewardedHouseCloseTest, EndsByTheGrantAndTellsTheGameFirst) {
+TEST_P(RewardedHouseCloseTest, EndsByTheGrantOrTheFailureAndTellsTheGameFirst) {
   Start({{"NimboRewardedInterval", "0"}});
   ListenToFacade();
   provider->videoReady = false;
   LumaSDK::ShowRewarded("default");
   ASSERT_TRUE(houseAds.last);
   houseAds.last->grant = GetParam().granted;
-  houseAds.last->Hidden.Invoke();
+  if (GetParam().failsToShow) {
+    houseAds.last->ShowFailed.Invoke();
+  } else {
+    houseAds.last->Hidden.Invoke();
+  }
   EXPECT_TRUE(endings.empty()) << "the ending waits for the end of the frame";
   world.Frame();
   EXPECT_EQ(endings, GetParam().endings);
@@ -80,8 +85,9 @@ TEST_P(RewardedHouseCloseTest, EndsByTheGrantAndTellsTheGameFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Grants, RewardedHouseCloseTest,
-                         ::testing::Values(HouseCloseCase{"Granted", true, {"game success", "sdk success"}},
-                                           HouseCloseCase{"NotGranted", false, {"game cancel", "sdk cancel"}}),
+                         ::testing::Values(HouseCloseCase{"Granted", true, false, {"game success", "sdk success"}},
+                                           HouseCloseCase{"NotGranted", false, false, {"game cancel", "sdk cancel"}},
+                                           HouseCloseCase{"FailedToShow", true, true, {"game fail", "sdk fail"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RewardedMechanismTest, ReadinessFollowsTheNetworkOnlyButAHouseAdStillServesTheRequest) {
