@@ -110,7 +110,22 @@ void Bot::Update() {
   } else if (scene == SceneName::LevelClear) {
     if (const auto next = NextButtonPoint()) TapAtIntervals(*next);
   } else if (scene == SceneName::Fail) {
-    if (const auto retry = RetryButtonPoint()) TapAtIntervals(*retry);
+    if (!skipDecided_) {
+      skipDecided_ = true;
+      skipChosen_ = adRandom_.value() < kSkipOfferShare;
+    }
+    // One try at the skip once the screen has settled (a tap during its fade is lost), as a
+    // player would: if no video comes, the fail screen's retry.
+    const bool settled = Now() - failEnteredAt_ >= kSkipReadSeconds;
+    const auto skip = skipChosen_ ? SkipButtonPoint() : std::nullopt;
+    if (skip && !settled) return;
+    if (skip) {
+      skipChosen_ = false;
+      TapAt(*skip);
+      lastTapAt_ = Now();
+    } else if (const auto retry = RetryButtonPoint()) {
+      TapAtIntervals(*retry);
+    }
   } else if (IsInGameScene(scene)) {
     StageManager* stages = StageManager::Instance();
     if (stages == nullptr) return;
@@ -123,6 +138,10 @@ void Bot::Update() {
 
 void Bot::OnSceneEntered(SceneName scene) {
   if (scene == SceneName::TapToStart) boosterDecided_ = false;
+  if (scene == SceneName::Fail) {
+    skipDecided_ = false;
+    failEnteredAt_ = Now();
+  }
   if (scene == SceneName::LevelClear || scene == SceneName::Fail) {
     if (IsPressed()) Release();
     RecordResult(scene == SceneName::LevelClear);
@@ -185,6 +204,19 @@ std::optional<engine::Vector2> Bot::RetryButtonPoint() const {
   UIManager* ui = UIManager::Instance();
   if (ui == nullptr || !ui->noThanksBtn) return std::nullopt;
   return CentreOf(*ui->noThanksBtn);
+}
+
+std::optional<engine::Vector2> Bot::SkipButtonPoint() const {
+  GameManager* game = game_.get();
+  const ScenePlan* fail = game != nullptr ? game->GetScenePlan(SceneName::Fail) : nullptr;
+  if (fail == nullptr) return std::nullopt;
+  for (const auto& object : fail->sceneObjects) {
+    if (!object) continue;
+    for (const engine::Button* button : object->GetComponentsInChildren<engine::Button>()) {
+      if (button->gameObject().name() == "SkipBtn") return CentreOf(*button);
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<engine::Vector2> Bot::BoosterOfferPoint() const {

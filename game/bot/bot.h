@@ -34,6 +34,10 @@ class Bot : public engine::MonoBehaviour, private BotContext {
   // before the reward (a player who loses patience).
   static constexpr float kBoosterOfferShare = 0.4f;
   static constexpr float kRewardedImpatienceShare = 0.1f;
+  // Share of fail screens on which the bot buys the skip with a rewarded video.
+  static constexpr float kSkipOfferShare = 0.5f;
+  // Seconds the bot reads the fail screen before it taps the skip.
+  static constexpr double kSkipReadSeconds = 1.5;
 
   // A new object "Bot" in the scene carrying a bot that feeds `input`, with a fresh strategy
   // of every round in the RoundStrategyCatalog. The input source must outlive the bot.
@@ -77,6 +81,7 @@ class Bot : public engine::MonoBehaviour, private BotContext {
   std::optional<engine::Vector2> NextButtonPoint() const;
   std::optional<engine::Vector2> RetryButtonPoint() const;
   std::optional<engine::Vector2> BoosterOfferPoint() const;
+  std::optional<engine::Vector2> SkipButtonPoint() const;
   // A full-screen ad is up: watch it, then close it as a player would. False when none is.
   bool WatchAd();
 
@@ -94,6 +99,9 @@ class Bot : public engine::MonoBehaviour, private BotContext {
   engine::Ref<engine::Object> watchedAd_;
   double closeAdAfter_ = 0.0;
   bool boosterDecided_ = false;
+  bool skipDecided_ = false;
+  bool skipChosen_ = false;
+  double failEnteredAt_ = 0.0;
 };
 
 }  // namespace marudo

@@ -1,12 +1,12 @@
 # The game's ad pacing against the simulated ad network, as marudo3d runs it headless with the
-# bot: after a stage ends an interstitial is displayed and paid for, a booster offer plays a
-# rewarded video that the game pays out once, and the banner earns impressions during play;
-# analytics.jsonl holds these in the order they happened.
+# bot: after a stage ends an interstitial is displayed and paid for, a booster offer and the
+# fail screen's skip play rewarded videos that the game pays out once each, and the banner
+# earns impressions during play; analytics.jsonl holds these in the order they happened.
 #   cmake -DMARUDO3D=<program> -DDATA=<folder> -P ads_end_to_end_check.cmake
 file(REMOVE_RECURSE "${DATA}")
 file(MAKE_DIRECTORY "${DATA}")
 execute_process(
-  COMMAND "${MARUDO3D}" --headless --autoplay --seconds 300 --fixed-dt 0.0166667 --seed 3 --data-dir "${DATA}"
+  COMMAND "${MARUDO3D}" --headless --autoplay --seconds 600 --fixed-dt 0.0166667 --seed 3 --data-dir "${DATA}"
   RESULT_VARIABLE code OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "marudo3d ended with ${code}:\n${stderr}")
@@ -35,4 +35,18 @@ find_after("${analytics}" "{\"event\":\"ad\",\"params\":{\"ad_type\":\"rewarded\
 find_after("${analytics}" "{\"event\":\"RewardVideoSucceed" ${video} "the rewarded video paid out" succeed)
 find_after("${analytics}" "\"upgrade_currency\":\"watchedAdVideo\"" ${succeed} "the booster's upgrade event" upgrade)
 find_after("${stdout}${stderr}" "WhenSceneChanged 광고 재생!" 0 "the pacing's interstitial request" request)
-message(STATUS "interstitials after stage ends, a rewarded booster paid out and banner impressions, in order")
+
+find_after("${analytics}" "{\"event\":\"RewardVideoTrySkipRv_Level\"}" 0 "the skip offer taken" skipTry)
+find_after("${analytics}" "{\"event\":\"RewardVideoSucceedSkipRv_Level\"}" ${skipTry} "the skip video paid out" skipped)
+find_after("${analytics}" "\"upgrade_name\":\"SkipRv_Level\"" ${skipped} "the skip's upgrade event" skipUpgrade)
+find_after("${analytics}" "\"ads_watched_to_continue\":true" ${skipUpgrade} "the stage cleared through the skip" continued)
+
+# Every rewarded video watched to the end pays exactly once: one upgrade event per success.
+string(REGEX MATCHALL "\"event\":\"RewardVideoSucceed" successes "${analytics}")
+string(REGEX MATCHALL "\"upgrade_currency\":\"watchedAdVideo\"|\"upgrade_name\":\"SkipRv_Level\"" grants "${analytics}")
+list(LENGTH successes successCount)
+list(LENGTH grants grantCount)
+if(NOT successCount EQUAL grantCount)
+  message(FATAL_ERROR "${successCount} rewarded videos succeeded but ${grantCount} rewards were paid")
+endif()
+message(STATUS "interstitials after stage ends, ${successCount} rewarded videos each paid once, banner impressions, in order")
