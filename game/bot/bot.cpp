@@ -15,9 +15,14 @@
 #include "game/ui/panel_booster_rv.h"
 #include "game/ui/ui_manager.h"
 #include "plugins/mediation/max_ad_overlay.h"
+#include "sdk/luma_sdk.h"
 
 namespace marudo {
 namespace {
+
+// Offers are taken only where an ad network can answer them: a game without one (a test
+// world) would sit paused under a request nobody ends.
+bool AdNetworkRuns() { return Tarnwell::HyperCasual::LumaSDK::InitializationComplete(); }
 
 std::optional<engine::Vector2> CentreOf(const engine::Button& button) {
   if (!button.gameObject().activeInHierarchy() || !button.IsInteractable()) return std::nullopt;
@@ -98,7 +103,7 @@ void Bot::Update() {
   if (scene == SceneName::TapToStart) {
     if (!boosterDecided_) {
       boosterDecided_ = true;
-      if (adRandom_.value() < kBoosterOfferShare) {
+      if (adRandom_.value() < kBoosterOfferShare && AdNetworkRuns()) {
         if (const auto offer = BoosterOfferPoint()) {
           TapAt(*offer);
           lastTapAt_ = Now();
@@ -112,7 +117,7 @@ void Bot::Update() {
   } else if (scene == SceneName::Fail) {
     if (!skipDecided_) {
       skipDecided_ = true;
-      skipChosen_ = adRandom_.value() < kSkipOfferShare;
+      skipChosen_ = adRandom_.value() < kSkipOfferShare && AdNetworkRuns();
     }
     // One try at the skip once the screen has settled (a tap during its fade is lost), as a
     // player would: if no video comes, the fail screen's retry.
