@@ -31,6 +31,7 @@
 #include "plugins/crosspromotion/web_view_rewarded.h"
 #include "plugins/desktop_plugins.h"
 #include "plugins/firebase/native_firebase_remote_config.h"
+#include "plugins/mediation/max_sdk_stand_in.h"
 #include "plugins/privacy/privacy_popup.h"
 
 namespace app {
@@ -183,6 +184,11 @@ int Run(const CommandLineOptions& options) {
     plugins::WebViewInterstitial::Shared()->SetAutoCloseFrames(90);
     plugins::WebViewRewarded::Shared()->SetAutoCloseFrames(90);
   }
+  // The simulated ad network draws from the run's seed, so a run repeats with its ads. With
+  // nobody at a window (headless, or the bot playing) an ad closes itself shortly after it
+  // could be closed, in case the bot is busy elsewhere.
+  plugins::MaxSdkStandIn::Shared()->SetDefaultSeed(seed);
+  plugins::MaxSdkStandIn::Shared()->SetAutoClose(headless || options.autoplay);
   // The framework starts before the first game scene; it shuts down before the host goes.
   FrameworkStartup framework(host.loop());
   if (!ApplyLanguage(options.language)) {

@@ -2,9 +2,11 @@
 
 #include "engine/platform/native/native_plugins.h"
 #include "plugins/api/apps_flyer_sdk.h"
+#include "plugins/api/audience_network_ad_settings.h"
 #include "plugins/api/crash_reporting.h"
 #include "plugins/api/facebook_sdk.h"
 #include "plugins/api/native_firebase_analytics.h"
+#include "plugins/api/max_sdk.h"
 #include "plugins/api/native_firebase_remote_config.h"
 #include "plugins/api/native_privacy_popup.h"
 #include "plugins/api/native_utilities.h"
@@ -19,6 +21,8 @@
 #include "plugins/facebook/facebook_sdk.h"
 #include "plugins/firebase/firebase_analytics.h"
 #include "plugins/firebase/native_firebase_remote_config.h"
+#include "plugins/mediation/audience_network_ad_settings.h"
+#include "plugins/mediation/max_sdk_stand_in.h"
 #include "plugins/privacy/privacy_popup.h"
 #include "plugins/utilities/native_utilities.h"
 
@@ -35,6 +39,8 @@ void RegisterDesktopPlugins() {
   engine::NativePlugins::Register<INativeWebViewBanner>(WebViewBanner::Shared());
   engine::NativePlugins::Register<INativeWebViewInterstitial>(WebViewInterstitial::Shared());
   engine::NativePlugins::Register<INativeWebViewRewarded>(WebViewRewarded::Shared());
+  engine::NativePlugins::Register<IMaxSdk>(MaxSdkStandIn::Shared());
+  engine::NativePlugins::Register<IAudienceNetworkAdSettings>(AudienceNetworkAdSettings::Shared());
 }
 
 }  // namespace plugins

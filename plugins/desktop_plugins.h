@@ -1,8 +1,9 @@
 #pragma once
 // Puts every desktop stand-in of plugins/ that the engine reaches by Java class name into
 // engine::NativePlugins: the Firebase Analytics and Remote Config plug-ins, attribution,
-// Facebook, crash reporting, the native utilities, the privacy popup and the house-ad web
-// views (banner, interstitial, rewarded). Each class gets the process's one stand-in (FirebaseAnalytics::Shared() …), so
+// Facebook, crash reporting, the native utilities, the privacy popup, the house-ad web views
+// (banner, interstitial, rewarded), the mediation network and the audience network's settings.
+// Each class gets the process's one stand-in (FirebaseAnalytics::Shared() …), so
 // calling this again, even after NativePlugins::Clear(), registers the same objects and keeps
 // what they recorded.
 // A test that wants a scripted double registers it after this call.

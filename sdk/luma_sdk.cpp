@@ -326,9 +326,9 @@ void LumaSDK::InitAds() {
   SetAdEvents();
   AppsFlyerProvider::SetAdditionalData({{"mediation", providerTag}});
   provider.Initialize(!manualCaching);
-  if (BannerMechanism* banner = state_->bannerMechanism.get()) banner->SetProvider(provider);
-  if (InterstitialMechanism* interstitial = state_->interstitialMechanism.get()) interstitial->SetProvider(provider);
-  if (RewardedMechanism* rewarded = state_->rewardedMechanism.get()) rewarded->SetProvider(provider);
+  if (BannerMechanism* banner = state_->bannerMechanism.get()) banner->SetAdsProvider(provider);
+  if (InterstitialMechanism* interstitial = state_->interstitialMechanism.get()) interstitial->SetAdsProvider(provider);
+  if (RewardedMechanism* rewarded = state_->rewardedMechanism.get()) rewarded->SetAdsProvider(provider);
 }
 
 void LumaSDK::SetAdEvents() {

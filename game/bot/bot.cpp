@@ -12,10 +12,17 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/scene_plan.h"
 #include "game/flow/stage_manager.h"
+#include "game/ui/panel_booster_rv.h"
 #include "game/ui/ui_manager.h"
+#include "plugins/mediation/max_ad_overlay.h"
+#include "sdk/luma_sdk.h"
 
 namespace marudo {
 namespace {
+
+// Offers are taken only where an ad network can answer them: a game without one (a test
+// world) would sit paused under a request nobody ends.
+bool AdNetworkRuns() { return Tarnwell::HyperCasual::LumaSDK::InitializationComplete(); }
 
 std::optional<engine::Vector2> CentreOf(const engine::Button& button) {
   if (!button.gameObject().activeInHierarchy() || !button.IsInteractable()) return std::nullopt;
@@ -91,13 +98,39 @@ void Bot::Update() {
   }
   // Input queued in a frame is delivered at the next one; never stack a second gesture on it.
   if (input_->HasPending()) return;
+  if (WatchAd()) return;
 
   if (scene == SceneName::TapToStart) {
+    if (!boosterDecided_) {
+      boosterDecided_ = true;
+      if (adRandom_.value() < kBoosterOfferShare && AdNetworkRuns()) {
+        if (const auto offer = BoosterOfferPoint()) {
+          TapAt(*offer);
+          lastTapAt_ = Now();
+          return;
+        }
+      }
+    }
     TapAtIntervals(FreeScreenPoint());
   } else if (scene == SceneName::LevelClear) {
     if (const auto next = NextButtonPoint()) TapAtIntervals(*next);
   } else if (scene == SceneName::Fail) {
-    if (const auto retry = RetryButtonPoint()) TapAtIntervals(*retry);
+    if (!skipDecided_) {
+      skipDecided_ = true;
+      skipChosen_ = adRandom_.value() < kSkipOfferShare && AdNetworkRuns();
+    }
+    // One try at the skip once the screen has settled (a tap during its fade is lost), as a
+    // player would: if no video comes, the fail screen's retry.
+    const bool settled = Now() - failEnteredAt_ >= kSkipReadSeconds;
+    const auto skip = skipChosen_ ? SkipButtonPoint() : std::nullopt;
+    if (skip && !settled) return;
+    if (skip) {
+      skipChosen_ = false;
+      TapAt(*skip);
+      lastTapAt_ = Now();
+    } else if (const auto retry = RetryButtonPoint()) {
+      TapAtIntervals(*retry);
+    }
   } else if (IsInGameScene(scene)) {
     StageManager* stages = StageManager::Instance();
     if (stages == nullptr) return;
@@ -109,6 +142,11 @@ void Bot::Update() {
 }
 
 void Bot::OnSceneEntered(SceneName scene) {
+  if (scene == SceneName::TapToStart) boosterDecided_ = false;
+  if (scene == SceneName::Fail) {
+    skipDecided_ = false;
+    failEnteredAt_ = Now();
+  }
   if (scene == SceneName::LevelClear || scene == SceneName::Fail) {
     if (IsPressed()) Release();
     RecordResult(scene == SceneName::LevelClear);
@@ -171,6 +209,49 @@ std::optional<engine::Vector2> Bot::RetryButtonPoint() const {
   UIManager* ui = UIManager::Instance();
   if (ui == nullptr || !ui->noThanksBtn) return std::nullopt;
   return CentreOf(*ui->noThanksBtn);
+}
+
+std::optional<engine::Vector2> Bot::SkipButtonPoint() const {
+  GameManager* game = game_.get();
+  const ScenePlan* fail = game != nullptr ? game->GetScenePlan(SceneName::Fail) : nullptr;
+  if (fail == nullptr) return std::nullopt;
+  for (const auto& object : fail->sceneObjects) {
+    if (!object) continue;
+    for (const engine::Button* button : object->GetComponentsInChildren<engine::Button>()) {
+      if (button->gameObject().name() == "SkipBtn") return CentreOf(*button);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<engine::Vector2> Bot::BoosterOfferPoint() const {
+  UIManager* ui = UIManager::Instance();
+  const Panel_BoosterRV* panel = ui != nullptr ? ui->panel_boosterRV.get() : nullptr;
+  if (panel == nullptr || !panel->gameObject().activeInHierarchy()) return std::nullopt;
+  const auto* rect = dynamic_cast<const engine::RectTransform*>(&panel->transform());
+  if (rect == nullptr) return std::nullopt;
+  const engine::Rect screen = rect->GetScreenRect();
+  return engine::Vector2(screen.center().x, screen.center().y);
+}
+
+bool Bot::WatchAd() {
+  plugins::MaxAdOverlay* ad = plugins::MaxAdOverlay::CurrentFullscreen();
+  if (ad == nullptr) return false;
+  if (IsPressed()) Release();
+  if (watchedAd_.get() != ad) {
+    watchedAd_ = engine::Ref<engine::Object>(*ad);
+    const double reaction = adRandom_.Range(0.3f, 1.2f);
+    const bool impatient = ad->kind() == plugins::MaxAdOverlay::Kind::Rewarded && adRandom_.value() < kRewardedImpatienceShare;
+    // The ad's seconds: the close button's delay, or the video's length.
+    closeAdAfter_ = impatient ? adRandom_.Range(1.0f, 0.5f * static_cast<float>(ad->content().seconds)) + reaction
+                              : ad->content().seconds + reaction;
+  }
+  if (ad->ShownSeconds() < closeAdAfter_ || !ad->CloseEnabled()) return true;
+  for (const engine::Button* button : ad->GetComponentsInChildren<engine::Button>()) {
+    if (button->gameObject().name() != "CloseButton") continue;
+    if (auto point = CentreOf(*button)) TapAtIntervals(*point);
+  }
+  return true;
 }
 
 }  // namespace marudo

@@ -30,13 +30,24 @@ class Bot : public engine::MonoBehaviour, private BotContext {
  public:
   // Seconds between two taps while a screen waits for one (a tap during a fade is lost).
   static constexpr double kTapIntervalSeconds = 0.5;
+  // Share of stages whose booster offer the bot takes, and of rewarded videos it closes
+  // before the reward (a player who loses patience).
+  static constexpr float kBoosterOfferShare = 0.4f;
+  static constexpr float kRewardedImpatienceShare = 0.1f;
+  // Share of fail screens on which the bot buys the skip with a rewarded video.
+  static constexpr float kSkipOfferShare = 0.5f;
+  // Seconds the bot reads the fail screen before it taps the skip.
+  static constexpr double kSkipReadSeconds = 1.5;
 
   // A new object "Bot" in the scene carrying a bot that feeds `input`, with a fresh strategy
   // of every round in the RoundStrategyCatalog. The input source must outlive the bot.
   static Bot& Attach(engine::Scene& scene, engine::ScriptedInputSource& input, std::uint32_t seed = 1);
 
   void SetInput(engine::ScriptedInputSource& input) { input_ = &input; }
-  void SetSeed(std::uint32_t seed) { random_.InitState(static_cast<int>(seed)); }
+  void SetSeed(std::uint32_t seed) {
+    random_.InitState(static_cast<int>(seed));
+    adRandom_.InitState(static_cast<int>(seed ^ 0x5a17u));
+  }
   // Replaces the stage's strategy.
   void SetStrategy(StageName stage, std::unique_ptr<IRoundStrategy> strategy);
   // Whether result lines go to stdout (on by default).
@@ -69,6 +80,10 @@ class Bot : public engine::MonoBehaviour, private BotContext {
   engine::Vector2 FreeScreenPoint() const;
   std::optional<engine::Vector2> NextButtonPoint() const;
   std::optional<engine::Vector2> RetryButtonPoint() const;
+  std::optional<engine::Vector2> BoosterOfferPoint() const;
+  std::optional<engine::Vector2> SkipButtonPoint() const;
+  // A full-screen ad is up: watch it, then close it as a player would. False when none is.
+  bool WatchAd();
 
   engine::ScriptedInputSource* input_ = nullptr;
   engine::Ref<GameManager> game_;
@@ -78,6 +93,15 @@ class Bot : public engine::MonoBehaviour, private BotContext {
   std::optional<SceneName> lastScene_;
   double lastTapAt_ = -1.0e9;
   bool printResults_ = true;
+  // The ad being watched: when the bot closes it (real seconds after it opened).
+  // Its own draws, so taking offers and watching ads leave the rounds' draws as they were.
+  engine::RandomGenerator adRandom_{2u};
+  engine::Ref<engine::Object> watchedAd_;
+  double closeAdAfter_ = 0.0;
+  bool boosterDecided_ = false;
+  bool skipDecided_ = false;
+  bool skipChosen_ = false;
+  double failEnteredAt_ = 0.0;
 };
 
 }  // namespace marudo

@@ -1,7 +1,7 @@
 #include "sdk/ads/ads_provider_factory.h"
 
 #include "engine/core/scene.h"
-#include "sdk/ads/never_filling_ads_provider.h"
+#include "sdk/ads/app_lovin_provider.h"
 
 namespace Tarnwell::HyperCasual {
 namespace {
@@ -13,7 +13,7 @@ AdsProviderFactory::Create g_factory;
 IAdsProvider& AdsProviderFactory::CreateProvider(engine::GameObject& sdkObject) {
   if (g_factory) return g_factory(sdkObject);
   engine::GameObject& child = sdkObject.scene().CreateObject(kMediationProviderName, &sdkObject.transform());
-  return child.AddComponent<NeverFillingAdsProvider>();
+  return child.AddComponent<AppLovinProvider>();
 }
 
 void AdsProviderFactory::SetFactory(Create create) { g_factory = std::move(create); }

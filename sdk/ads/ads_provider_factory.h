@@ -1,7 +1,7 @@
 #pragma once
 // Where the SDK gets its ad provider: one child object of the SDK object carrying the
-// provider component. The ad network's provider replaces the default here; until then the
-// default is a provider that never fills, on a child named after the mediation provider.
+// provider component, by default AppLovinProvider on a child named after it. A test puts
+// another provider in place with SetFactory.
 #include <functional>
 
 #include "engine/core/game_object.h"

@@ -1,10 +1,21 @@
 #pragma once
-// The bottom banner as the facade drives it: shown and hidden through the provider once one
-// is handed over (the first is kept); before that a request is remembered so the banner
-// appears when the provider arrives.
+// Keeps one banner at the bottom of the screen: the ad network's, and, when
+// "NimboBannerInterval" is N > 0, a house banner of the cross-promotion service on every
+// show whose count is a multiple of N. Banners rotate every "BannerRefreshTime" seconds of
+// real time (empty or 0: 20). A full-screen ad hides the banner; it comes back afterwards
+// only while the game still wants one (bannerShouldBeShowed, cleared only by a hide on the
+// game's behalf). A house banner object serves several house turns until it has been on
+// screen longer than the refresh time in total.
+//
+// On the SDK object's child "BannerMechanism"; Instance is the one made last. Main thread only.
+#include <memory>
+#include <vector>
+
 #include "engine/core/event.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "framework/crosspromo/i_ad.h"
 #include "sdk/ads/ads_provider.h"
 
 namespace Tarnwell::HyperCasual {
@@ -12,30 +23,54 @@ namespace Tarnwell::HyperCasual {
 class BannerMechanism final : public engine::MonoBehaviour {
  public:
   static constexpr const char* kObjectName = "BannerMechanism";
+  static constexpr const char* kRefreshTimeKey = "BannerRefreshTime";
+  static constexpr const char* kIntervalKey = "NimboBannerInterval";
+  static constexpr float kDefaultRefreshSeconds = 20.0f;
+  static constexpr float kQueuedShowRetrySeconds = 1.0f;
 
-  void SetProvider(IAdsProvider& provider) {
-    if (provider_) return;
-    provider_ = engine::Ref<IAdsProvider>(provider);
-    if (wanted_) provider.ShowBanner();
-  }
-  void ShowBanner() {
-    wanted_ = true;
-    if (IAdsProvider* provider = provider_.get()) provider->ShowBanner();
-  }
-  void HideBanner(bool) {
-    wanted_ = false;
-    if (IAdsProvider* provider = provider_.get()) provider->HideBanner();
-  }
-  void FullscreenAdShowed() { ++fullscreenAds_; }
-  bool wanted() const { return wanted_; }
-  int fullscreenAds() const { return fullscreenAds_; }
+  static BannerMechanism* Instance();
+  static bool BannerOnScreen();
 
   engine::Event<> BannerShown;
+  engine::Event<>& BannerShowedEvent() { return BannerShown; }
+
+  IAdsProvider* AdsProvider() const { return adsProvider.get(); }
+  void SetAdsProvider(IAdsProvider& provider);
+
+  void ShowBanner();
+  void HideBanner(bool userAction);
+  void FullscreenAdShowed();
+  void AfterFullscreenAd();
+  void ReloadBanners();
+  void CatchBanner();
+
+  bool bannerOnScreen = false;
+  bool bannerShouldBeShowed = false;
+  int count = 0;
+  int interval = 0;
+  float timer = 0.0f;  // real seconds since start when the current banner was shown
+  float refreshTimer = 0.0f;
+  bool timerRunning = false;
+  float nimboBannerTime = 0.0f;
+  bool nimboOnScreen = false;
+  bool interstitialOnScreen = false;
+  bool bannerQueued = false;
+  engine::Ref<IAdsProvider> adsProvider;
+  std::shared_ptr<Velmora::CrossPromo::IAd> currentlyDisplayedCrossPromoBanner;
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
 
  private:
-  engine::Ref<IAdsProvider> provider_;
-  bool wanted_ = false;
-  int fullscreenAds_ = 0;
+  void ReadRefreshTime();
+  void ReadInterval();
+  engine::Routine ShowWhenProviderArrives();
+
+  engine::Subscription catchBanner_;
+  engine::Subscription houseShown_;
+  std::vector<engine::Subscription> facadeEvents_;
 };
 
 }  // namespace Tarnwell::HyperCasual

@@ -15,7 +15,7 @@
 #include "plugins/crashlytics/crash_reporter.h"
 #include "plugins/facebook/facebook_sdk.h"
 #include "sdk/ads/banner_mechanism.h"
-#include "sdk/ads/never_filling_ads_provider.h"
+#include "sdk/ads/app_lovin_provider.h"
 #include "sdk/attribution/apps_flyer_provider.h"
 #include "sdk/luma_sdk.h"
 #include "sdk/luma_sdk_configuration.h"
@@ -132,10 +132,10 @@ TEST_F(LumaSdkStartTest, DenyingAnalyticsStillStartsAttributionRemoteConfigAndTh
   EXPECT_EQ(analytics().RecordedConsents(), std::vector<bool>{false});
   EXPECT_FALSE(plugins::CrashReporter::Shared()->CollectionEnabled());
   EXPECT_GE(SecondsUntilAdsStart(1.0), 0.0);
-  auto* provider = dynamic_cast<NeverFillingAdsProvider*>(LumaSDK::Instance()->adsProvider());
+  auto* provider = dynamic_cast<AppLovinProvider*>(LumaSDK::Instance()->adsProvider());
   ASSERT_NE(provider, nullptr);
-  EXPECT_FALSE(provider->consent());
-  EXPECT_TRUE(provider->initialized());
+  EXPECT_FALSE(provider->consent);
+  EXPECT_NE(provider->impressionTracker(), nullptr) << "initialised";
   EXPECT_EQ(plugins::AppsFlyer::Shared()->RecordedCalls().back(), "setAdditionalData mediation=AL");
 }
 
@@ -149,7 +149,7 @@ TEST_F(LumaSdkStartTest, ASecondLaunchWithStoredConsentStartsEverythingInTheFirs
   EXPECT_TRUE(plugins::CrashReporter::Shared()->CollectionEnabled());
   world.Frame();
   EXPECT_TRUE(LumaSDK::InitializationComplete());
-  EXPECT_TRUE(dynamic_cast<NeverFillingAdsProvider*>(LumaSDK::Instance()->adsProvider())->consent());
+  EXPECT_TRUE(dynamic_cast<AppLovinProvider*>(LumaSDK::Instance()->adsProvider())->consent);
 }
 
 TEST_F(LumaSdkStartTest, ConsentAnsweredTwiceOrChangedBackStartsEachServiceOnce) {
@@ -266,7 +266,7 @@ TEST_P(DisableAdsTest, StopsBannersAndInterstitialsButNotRewardedVideos) {
   EXPECT_TRUE(LumaSDK::Instance()->noAds());
   EXPECT_EQ(engine::PlayerPrefs::GetInt(LumaSDK::kNoAdsKey, 0), GetParam().storedAfter);
   LumaSDK::ShowBanner();
-  EXPECT_FALSE(world.scene().Find("BannerMechanism")->GetComponent<BannerMechanism>()->wanted());
+  EXPECT_FALSE(world.scene().Find("BannerMechanism")->GetComponent<BannerMechanism>()->bannerShouldBeShowed);
   bool failed = false;
   LumaSDK::SetRewardedListener({.onFail = [&] { failed = true; }});
   LumaSDK::ShowRewarded("default");

@@ -9,6 +9,8 @@
 #include "plugins/firebase/firebase_analytics.h"
 #include "plugins/firebase/native_firebase_remote_config.h"
 #include "plugins/haptics/mm_vibration_manager.h"
+#include "plugins/mediation/audience_network_ad_settings.h"
+#include "plugins/mediation/max_sdk_stand_in.h"
 #include "tests/support/process_state.h"
 
 namespace {
@@ -24,6 +26,8 @@ const testsupport::ProcessState::Part kPlugins{[] {
   plugins::WebViewBanner::Shared()->Reset();
   plugins::WebViewInterstitial::Shared()->Reset();
   plugins::WebViewRewarded::Shared()->Reset();
+  plugins::MaxSdkStandIn::Shared()->Reset();
+  plugins::AudienceNetworkAdSettings::Shared()->Reset();
 }};
 
 }  // namespace
