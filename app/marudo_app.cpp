@@ -153,6 +153,8 @@ int Run(const CommandLineOptions& options) {
 
   EngineHostSettings hostSettings;
   hostSettings.fixedFrameSeconds = options.fixedDt.value_or(0.0);
+  hostSettings.audioDevice = !headless;
+  hostSettings.audioDumpPath = options.audioDumpPath;
   EngineHost host(hostSettings);
   if (windowed.window) {
     try {

@@ -110,6 +110,8 @@ void AudioSystem::Gains(const Slot& slot, float& left, float& right, float& pitc
   } else if (slot.atPoint) {
     input.spatialBlend = 1.0f;
     input.sourcePosition = slot.point;
+    input.minDistance = slot.minDistance;
+    input.maxDistance = slot.maxDistance;
   }
   if (const AudioListener* listener = AudioListener::Active()) {
     input.hasListener = true;
@@ -151,6 +153,8 @@ VoiceHandle AudioSystem::Play(const VoiceRequest& request) {
   slot.loop = request.loop;
   slot.atPoint = request.atPoint;
   slot.point = request.point;
+  slot.minDistance = request.minDistance;
+  slot.maxDistance = request.maxDistance;
 
   AudioCommand play;
   play.kind = AudioCommand::Kind::Play;

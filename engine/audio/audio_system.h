@@ -52,6 +52,8 @@ struct VoiceRequest {
   // Without an owner: a fully placed sound at this point, or a 2D one.
   bool atPoint = false;
   Vector3 point;
+  float minDistance = 1.0f;
+  float maxDistance = 500.0f;
 };
 
 // One start, for tests and tools to check what played and when.
@@ -109,6 +111,8 @@ class AudioSystem : public IEngineSystem {
     bool loop = false;
     bool atPoint = false;
     Vector3 point;
+    float minDistance = 1.0f;
+    float maxDistance = 500.0f;
     float sentLeft = 0.0f;
     float sentRight = 0.0f;
     float sentPitch = 1.0f;
