@@ -24,7 +24,7 @@ struct EngineHostSettings {
   // The sound card (a window run); otherwise, or where there is none, the null device.
   bool audioDevice = false;
   // Non-empty: the mixed sound is written to this WAV file, following game time.
-  std::string audioDumpPath;
+  std::string audioDumpPath{};
 };
 
 class EngineHost {

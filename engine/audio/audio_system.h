@@ -90,6 +90,8 @@ class AudioSystem : public IEngineSystem {
   // Null device only: each block the frame renders, before it reaches the dump file.
   using Capture = std::function<void(std::span<const float> interleavedStereo)>;
   void SetCapture(Capture capture) { capture_ = std::move(capture); }
+  // Frames written to the dump file so far.
+  std::int64_t dumpedFrames() const { return dump_.framesWritten(); }
 
   // Null device only: renders this many frames now (the frame end does it on its own).
   void RenderFrames(int frames);
