@@ -1,5 +1,6 @@
 // What the game's sound costs: one second of audio (44.1 kHz stereo) with 32 voices, mixed in
-// the sound card's 512-frame blocks, as a share of one core ("core_share": 0.01 is 1 %).
+// the sound card's 512-frame blocks, as a share of one core: "core_share" is the seconds of
+// work per second of sound, which the report prints in ms (4 ms is 0.4 % of a core).
 // The first is the mixer alone, as the device's thread runs it; the second adds the main
 // thread's side of a frame loop at 60 fps: 32 placed, moving sources followed every frame and
 // the null device rendering each frame's time.
