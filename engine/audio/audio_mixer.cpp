@@ -151,12 +151,23 @@ void AudioMixer::Render(float* interleavedStereo, int frames) {
 
   const float masterStep = (masterGain_ - appliedMaster_) / static_cast<float>(frames);
   float master = appliedMaster_;
+  float peak = 0.0f;
   for (int i = 0; i < frames; ++i) {
     master += masterStep;
-    interleavedStereo[2 * i] = std::clamp(interleavedStereo[2 * i] * master, -1.0f, 1.0f);
-    interleavedStereo[2 * i + 1] = std::clamp(interleavedStereo[2 * i + 1] * master, -1.0f, 1.0f);
+    interleavedStereo[2 * i] *= master;
+    interleavedStereo[2 * i + 1] *= master;
+    peak = std::max({peak, std::abs(interleavedStereo[2 * i]), std::abs(interleavedStereo[2 * i + 1])});
   }
   appliedMaster_ = masterGain_;
+
+  // A volley of shots would clip: the whole block is turned down to fit instead, keeping the
+  // balance between sounds and ears, and the gain comes back up over a few tenths of a second.
+  // Anything that fits plays untouched.
+  const float fits = peak > 1.0f ? 1.0f / peak : 1.0f;
+  limiterGain_ = std::min(fits, limiterGain_ + kLimiterReleasePerSecond * static_cast<float>(frames) / static_cast<float>(outputFrequency_));
+  if (limiterGain_ < 1.0f) {
+    for (int i = 0; i < 2 * frames; ++i) interleavedStereo[i] = std::clamp(interleavedStereo[i] * limiterGain_, -1.0f, 1.0f);
+  }
 }
 
 }  // namespace engine

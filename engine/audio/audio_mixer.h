@@ -65,6 +65,8 @@ class AudioMixer {
   int outputFrequency_ = 44100;
   float masterGain_ = 1.0f;
   float appliedMaster_ = 1.0f;
+  static constexpr float kLimiterReleasePerSecond = 3.0f;
+  float limiterGain_ = 1.0f;
   bool paused_ = false;
 
   std::array<AudioCommand, kCommandCapacity> ring_{};

@@ -123,4 +123,38 @@ TEST(AudioMixerThread, TheMainThreadSubmitsWhileTheDeviceThreadRenders) {
   }
 }
 
+TEST(AudioMixerLevels, AnOverloadedMixIsTurnedDownAsAWholeRatherThanClipped) {
+  const std::shared_ptr<AudioClip> level = AudioClip::Create("level", std::vector<float>(44100, 0.5f), 1, 44100);
+  AudioMixer mixer(8, 44100);
+  for (int voice = 0; voice < 8; ++voice) {
+    AudioCommand play = Play(voice, static_cast<std::uint64_t>(voice + 1), static_cast<std::uint64_t>(voice + 1), level.get());
+    play.pitch = 1.0f;
+    play.gainLeft = 1.0f;
+    play.gainRight = 0.5f;
+    mixer.Submit(play);
+  }
+  std::vector<float> block(2 * 512);
+  mixer.Render(block.data(), 512);
+  // Summed: 4 left and 2 right; limited to fit, the right ear stays half the left.
+  EXPECT_FLOAT_EQ(block[0], 1.0f);
+  EXPECT_FLOAT_EQ(block[1], 0.5f);
+  EXPECT_FLOAT_EQ(block[2 * 511], 1.0f);
+  EXPECT_FLOAT_EQ(block[2 * 511 + 1], 0.5f);
+
+  // Once most voices are gone, the level comes back up to the untouched sum.
+  for (int voice = 1; voice < 8; ++voice) {
+    AudioCommand stop;
+    stop.kind = AudioCommand::Kind::Stop;
+    stop.voice = voice;
+    stop.serial = static_cast<std::uint64_t>(voice + 1);
+    stop.sequence = static_cast<std::uint64_t>(100 + voice);
+    mixer.Submit(stop);
+  }
+  mixer.Render(block.data(), 512);
+  EXPECT_LT(block[0], 0.5f) << "still recovering";
+  for (int i = 0; i < 40; ++i) mixer.Render(block.data(), 512);
+  EXPECT_FLOAT_EQ(block[0], 0.5f);
+  EXPECT_FLOAT_EQ(block[1], 0.25f);
+}
+
 }  // namespace
