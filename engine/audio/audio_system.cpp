@@ -105,7 +105,7 @@ void AudioSystem::Gains(const Slot& slot, float& left, float& right, float& pitc
       input.minDistance = owner->minDistance;
       input.maxDistance = owner->maxDistance;
       input.sourcePosition = owner->transform().position();
-      if (slot.followOwnerPitch) pitch = owner->pitch;
+      pitch = owner->pitch;
     }
   } else if (slot.atPoint) {
     input.spatialBlend = 1.0f;
@@ -147,7 +147,6 @@ VoiceHandle AudioSystem::Play(const VoiceRequest& request) {
   slot.clip = request.clip;
   slot.owner = request.owner;
   slot.hasOwner = static_cast<bool>(request.owner);
-  slot.followOwnerPitch = request.followOwnerPitch;
   slot.volumeScale = request.volumeScale;
   slot.pitch = request.pitch;
   slot.loop = request.loop;

@@ -48,7 +48,6 @@ struct VoiceRequest {
   // The AudioSource whose volume, pitch, mute and place the voice follows; its voices end
   // with it.
   Ref<Behaviour> owner;
-  bool followOwnerPitch = true;
   // Without an owner: a fully placed sound at this point, or a 2D one.
   bool atPoint = false;
   Vector3 point;
@@ -107,7 +106,6 @@ class AudioSystem : public IEngineSystem {
     std::shared_ptr<AudioClip> clip;
     Ref<Behaviour> owner;
     bool hasOwner = false;
-    bool followOwnerPitch = true;
     float volumeScale = 1.0f;
     float pitch = 1.0f;
     bool loop = false;
