@@ -102,6 +102,11 @@ const std::vector<OptionSpec>& Options() {
          o.screenshotPath = std::string(v);
          return true;
        }},
+      {"--audio-dump", "PATH", kNonEmptyPath, "write the game's mixed sound to a WAV file, in game time",
+       [](std::string_view v, CommandLineOptions& o) {
+         o.audioDumpPath = std::string(v);
+         return true;
+       }},
       {"--width", "W", kPositiveInteger, "window width in pixels (default 621, shrunk to fit the display)",
        [](std::string_view v, CommandLineOptions& o) { return o.windowSizeGiven = ParsePositiveInt(v, o.width); }},
       {"--height", "H", kPositiveInteger, "window height in pixels (default 1344, shrunk to fit the display)",

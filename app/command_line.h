@@ -23,6 +23,7 @@ struct CommandLineOptions {
   bool gles = false;             // an OpenGL ES 3.0 context, as on a phone
   std::string language;        // empty: the stored choice, else the device's language
   std::string remoteConfigUrl; // empty: remote_config.json in the data folder
+  std::string audioDumpPath;   // empty: sound goes to the sound card (or nowhere headless)
 };
 
 struct CommandLineResult {

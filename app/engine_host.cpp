@@ -17,12 +17,18 @@ EngineHost::EngineHost(const EngineHostSettings& settings) {
   loop_->AddSystem(http_.get());
   rendering_ = std::make_unique<engine::RenderSystem>();
   loop_->AddSystem(rendering_.get());
+  engine::AudioSystemSettings audio;
+  audio.useDevice = settings.audioDevice;
+  audio.dumpPath = settings.audioDumpPath;
+  audio_ = std::make_unique<engine::AudioSystem>(audio);
+  loop_->AddSystem(audio_.get());
 }
 
 EngineHost::~EngineHost() {
-  // The loop (and its scene) goes before the systems it calls; transfers still running are
-  // cancelled when the HTTP system goes.
+  // The loop (and its scene, with its sound sources) goes before the systems it calls;
+  // transfers still running are cancelled when the HTTP system goes.
   loop_.reset();
+  audio_.reset();
   rendering_.reset();
   http_.reset();
   physics_.reset();

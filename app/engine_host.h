@@ -1,9 +1,11 @@
 #pragma once
 // Everything the game runs on, wired together in frame order: the loop with its clock, the
-// input, networking and the renderer (the null backend until a window's backend is given).
+// input, networking, the renderer and the sound (the null backend until a window's backend is given).
 // One per process; tests use their own TestWorld instead.
 #include <memory>
+#include <string>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine_loop.h"
 #include "engine/gfx/render_backend.h"
 #include "engine/gfx/render_system.h"
@@ -19,6 +21,10 @@ namespace app {
 struct EngineHostSettings {
   // Seconds per frame for a deterministic run; 0 follows the wall clock.
   double fixedFrameSeconds = 0.0;
+  // The sound card (a window run); otherwise, or where there is none, the null device.
+  bool audioDevice = false;
+  // Non-empty: the mixed sound is written to this WAV file, following game time.
+  std::string audioDumpPath{};
 };
 
 class EngineHost {
@@ -35,6 +41,7 @@ class EngineHost {
   engine::ScriptedInputSource& scriptedInput() { return *scripted_; }
   engine::RenderSystem& rendering() { return *rendering_; }
   engine::PhysicsWorld& physics() { return *physics_; }
+  engine::AudioSystem& audio() { return *audio_; }
 
   // A source owned by the caller (the window's); it must be removed before it is destroyed.
   void AddInputSource(engine::IInputSource* source) { input_.AddSource(source); }
@@ -51,6 +58,7 @@ class EngineHost {
   std::unique_ptr<engine::PhysicsWorld> physics_;
   std::unique_ptr<engine::HttpSystem> http_;
   std::unique_ptr<engine::RenderSystem> rendering_;
+  std::unique_ptr<engine::AudioSystem> audio_;
 };
 
 }  // namespace app

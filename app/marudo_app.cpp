@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -160,8 +161,16 @@ int Run(const CommandLineOptions& options) {
   // be in force before that (the resizes after it are followed frame by frame).
   if (windowed.window) engine::Screen::SetSize(windowed.window->drawableWidth(), windowed.window->drawableHeight());
 
+  if (!options.audioDumpPath.empty()) {
+    // The folder is made like the data folder is; a path that still cannot be written stops the run.
+    std::error_code ignored;
+    const std::filesystem::path parent = std::filesystem::path(options.audioDumpPath).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
+  }
   EngineHostSettings hostSettings;
   hostSettings.fixedFrameSeconds = options.fixedDt.value_or(0.0);
+  hostSettings.audioDevice = !headless;
+  hostSettings.audioDumpPath = options.audioDumpPath;
   EngineHost host(hostSettings);
   if (windowed.window) {
     try {
@@ -221,6 +230,10 @@ int Run(const CommandLineOptions& options) {
   }
   std::printf("marudo3d: %d frames, %.3f simulated seconds\n", engine::Time::frameCount(),
               engine::Time::MutableState().unscaledTime);
+  if (!options.audioDumpPath.empty()) {
+    std::printf("marudo3d: sound written to %s (%.3f s)\n", options.audioDumpPath.c_str(),
+                static_cast<double>(host.audio().dumpedFrames()) / host.audio().outputFrequency());
+  }
   return screenshotOk ? 0 : 1;
 }
 

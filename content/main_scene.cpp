@@ -12,6 +12,7 @@
 #include "content/contestants/skin_catalogue.h"
 #include "content/effects/particle_effects.h"
 #include "content/ui/main_canvas.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/core/animation_curve.h"
 #include "engine/core/color.h"
 #include "engine/core/layer_mask.h"
@@ -186,6 +187,7 @@ MainScene BuildMainScene(engine::Scene& scene, const MainSceneOptions& options) 
     camera.fieldOfView = 60.0f;
     camera.farClipPlane = 500.0f;
     built.mainCamera = engine::Ref<engine::Camera>(camera);
+    cameraObject.AddComponent<engine::AudioListener>();
 
     engine::GameObject& lightObject = scene.CreateObject("Directional Light");
     lightObject.transform().SetRotation(engine::Quaternion::Euler(50.0f, -30.0f, 0.0f));

@@ -6,6 +6,7 @@
 #include "content/ui/ui_sprites.h"
 #include "engine/core/animation_curve.h"
 #include "engine/core/vector3.h"
+#include "game/common/game_sounds.h"
 
 namespace content::ui {
 namespace {
@@ -121,7 +122,10 @@ engine::Button& MakeButton(engine::Scene& scene, std::string name, engine::Trans
   engine::Image& image = AddImage(object, RoundedRectSprite(), look.color);
   image.raycastTarget = true;
   auto& button = object.AddComponent<engine::Button>();
-  if (onClick) button.onClick.Add(std::move(onClick));
+  if (onClick) {
+    button.onClick.Add([] { marudo::GameSounds::Play(marudo::GameSoundName::ButtonClick); });
+    button.onClick.Add(std::move(onClick));
+  }
   const float height = place.size.y;
   if (look.icon) {
     const bool alone = look.captionKey.empty();

@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/core/debug.h"
 #include "engine/core/time.h"
 #include "game/common/data_manager.h"
@@ -52,6 +53,17 @@ void AdManager::Awake() {
       .onFail = [self] { if (self) self->OnVideoFailEvent(); },
       .onCanceled = [self] { if (self) self->OnVideoCanceledEvent(); },
   });
+  using Tarnwell::HyperCasual::LumaSDK;
+  interstitialShown_ = LumaSDK::InterstitialDisplayEvent.Add([] { engine::AudioListener::SetPause(true); });
+  interstitialClosed_ = LumaSDK::InterstitialCloseEvent.Add([] { engine::AudioListener::SetPause(false); });
+  interstitialFailed_ = LumaSDK::InterstitialFailEvent.Add([] { engine::AudioListener::SetPause(false); });
+}
+
+void AdManager::OnDestroy() {
+  using Tarnwell::HyperCasual::LumaSDK;
+  LumaSDK::InterstitialDisplayEvent.Remove(interstitialShown_);
+  LumaSDK::InterstitialCloseEvent.Remove(interstitialClosed_);
+  LumaSDK::InterstitialFailEvent.Remove(interstitialFailed_);
 }
 
 void AdManager::SetSdkCalls(std::shared_ptr<AdSdkCalls> calls) {
@@ -200,7 +212,11 @@ void AdManager::OnVideoFailEvent() { SetPause(false); }
 
 void AdManager::OnVideoCanceledEvent() { SetPause(false); }
 
-void AdManager::SetPause(bool b) { engine::Time::SetTimeScale(b ? 0.0f : 1.0f); }
+// A full-screen ad brings its own sound: the game's holds its place until the ad is gone.
+void AdManager::SetPause(bool b) {
+  engine::Time::SetTimeScale(b ? 0.0f : 1.0f);
+  engine::AudioListener::SetPause(b);
+}
 
 void AdManager::SendEvent(const std::string& name) { sdk_->SendEvent(name); }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/event.h"
 #include "engine/core/routine.h"
 #include "game/ads/ad_mode.h"
 #include "game/ads/ad_sdk_calls.h"
@@ -65,11 +66,17 @@ class AdManager : public AdPacing, public SceneSingleton<AdManager> {
   AdSdkCalls& sdkCalls() const { return *sdk_; }
 
  protected:
-  // Hands the rewarded endings of the SDK to this component.
+  // Hands the rewarded endings of the SDK to this component, and holds the game's sound
+  // while an interstitial is up.
   void Awake() override;
+  void OnDestroy() override;
 
  private:
   engine::Routine AdClockRoutine();
+
+  engine::Subscription interstitialShown_;
+  engine::Subscription interstitialClosed_;
+  engine::Subscription interstitialFailed_;
 
   std::shared_ptr<AdSdkCalls> sdk_;
 };

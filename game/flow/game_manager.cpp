@@ -14,6 +14,7 @@
 #include "engine/render/render_settings.h"
 #include "game/common/ad_pacing.h"
 #include "game/common/data_manager.h"
+#include "game/common/game_sounds.h"
 #include "game/common/round.h"
 #include "game/common/static_method.h"
 #include "game/flow/stage_manager.h"
@@ -237,6 +238,7 @@ engine::Routine GameManager::SceneRoutine(SceneName sceneName) {
     }
     case SceneName::LevelClear:
     case SceneName::Fail: {
+      GameSounds::Play(sceneName == SceneName::LevelClear ? GameSoundName::ClearFanfare : GameSoundName::FailSting);
       if (StagePlan* plan = stages->GetStagePlan(stages->nowStageName); plan != nullptr && nowScenePlan) {
         nowScenePlan->nowCameraIndex = plan->cameraIndexToUse;
       }

@@ -1,5 +1,6 @@
 #include "game/flow/setting_manager.h"
 
+#include "engine/audio/audio_listener.h"
 #include "engine/core/task.h"
 #include "plugins/haptics/mm_vibration_manager.h"
 #include "sdk/luma_sdk.h"
@@ -32,7 +33,10 @@ void SettingManager::ToggleSetting(SettingTypeName type) {
   }
 }
 
-void SettingManager::ApplySettings() const { plugins::MMVibrationManager::SetHapticsActive(VibrationOn()); }
+void SettingManager::ApplySettings() const {
+  plugins::MMVibrationManager::SetHapticsActive(VibrationOn());
+  engine::AudioListener::SetMuted(!SoundOn());
+}
 
 bool SettingManager::SoundOn() { return IsOn(SettingTypeName::Sound); }
 bool SettingManager::VibrationOn() { return IsOn(SettingTypeName::Vibration); }

@@ -1,9 +1,9 @@
 #pragma once
 // The settings panel: opening and closing it, and the privacy button, which asks the SDK to
 // show the consent view and does not wait for the answer. The Sound and Vibration switches
-// flip their stored preference; Vibration drives the haptics plug-in's switch (applied again at
-// Start, because the plug-in forgets it at every launch). Sound is only stored: whatever plays
-// sound asks SoundOn.
+// flip their stored preference; Vibration drives the haptics plug-in's switch and Sound mutes
+// or unmutes all the game's audio at once (both applied again at Start, because neither the
+// plug-in nor the audio engine keeps them between launches).
 #include <vector>
 
 #include "engine/core/game_object.h"

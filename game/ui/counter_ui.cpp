@@ -5,6 +5,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/mathf.h"
 #include "engine/core/time.h"
+#include "game/common/game_sounds.h"
 
 namespace marudo {
 
@@ -18,6 +19,8 @@ void CounterUi::InitializeCounterUi() {
 }
 
 void CounterUi::SetCounterScale(int i, engine::Vector3 target, float totalTime) {
+  // A digit opening up is a beat of the count; folding it away is silent.
+  if (target.y > 0.5f) GameSounds::Play(GameSoundName::CountdownTick);
   StopCoroutine(setCounterScaleRoutine);
   setCounterScaleRoutine = StartCoroutine(SetCounterScaleRoutine(i, target, totalTime));
 }

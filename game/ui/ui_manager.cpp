@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/common/ad_pacing.h"
 #include "game/common/data_manager.h"
+#include "game/common/game_sounds.h"
 #include "game/common/scene_flow.h"
 #include "game/common/scene_name.h"
 
@@ -99,6 +100,7 @@ void UIManager::ShowMoney(int money) {
 
 void UIManager::OnClickedBtn_NextStage() {
   DataManager::AddMoneyAndRefresh(kClearReward);
+  GameSounds::Play(GameSoundName::Coins);
   if (SceneFlow* flow = SceneFlow::Instance()) flow->MakeScene(SceneName::LevelClearAfter);
 }
 
@@ -132,12 +134,16 @@ engine::Routine UIManager::AwaitSkipRVRoutine() {
   if (decline) decline->interactable = false;
 
   float elapsed = 0.0f;
+  int lastShown = -1;  // a tick for every new digit
   while (StillInFail()) {
     elapsed += engine::Time::deltaTime();
     float ratio = elapsed / kSkipCountdownSeconds;
     if (gauge) gauge->targetPerone = 1.0f - ratio;
     // Truncated: 5 during the first second, 1 during the fifth, 0 on the frame that ends it.
-    if (digits) digits->text = std::to_string(static_cast<int>(kSkipCountdownSeconds + 1.0f - elapsed));
+    const int shown = static_cast<int>(kSkipCountdownSeconds + 1.0f - elapsed);
+    if (digits) digits->text = std::to_string(shown);
+    if (shown != lastShown && shown > 0) GameSounds::Play(GameSoundName::CountdownTick);
+    lastShown = shown;
     if (ratio > 1.0f) break;
     co_await engine::NextFrame{};
   }

@@ -41,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_FALSE(o.frames || o.seconds || o.fixedDt || o.seed);
                        EXPECT_EQ(o.dataDir, "");
                        EXPECT_EQ(o.screenshotPath, "");
+                       EXPECT_EQ(o.audioDumpPath, "");
                        EXPECT_EQ(o.width, 621);
                        EXPECT_EQ(o.height, 1344);
                        EXPECT_FALSE(o.windowSizeGiven) << "the default size is fitted to the display";
@@ -95,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const CommandLineOptions& o) { EXPECT_EQ(o.language, "Korean"); }},
         AcceptedCase{"RemoteConfigAddressIsTakenAsGiven", {"--remote-config-url", "http://127.0.0.1:8080/rc.json"},
                      [](const CommandLineOptions& o) { EXPECT_EQ(o.remoteConfigUrl, "http://127.0.0.1:8080/rc.json"); }},
+        AcceptedCase{"AudioDumpPathIsTakenAsGiven", {"--audio-dump", "runs/out.wav"},
+                     [](const CommandLineOptions& o) { EXPECT_EQ(o.audioDumpPath, "runs/out.wav"); }},
         AcceptedCase{"SeedReachesTheTopOfItsRange", {"--seed", "4294967295"},
                      [](const CommandLineOptions& o) { EXPECT_EQ(o.seed, 4294967295u); }},
         AcceptedCase{"RepeatedOptionKeepsTheLastValue", {"--frames", "3", "--frames=9"},
@@ -165,6 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "see --help"},
         RejectedCase{"NegativeSeed", {"--seed=-1"},
                      "marudo3d: option '--seed' expects an integer from 0 to 4294967295, got '-1'; see --help"},
+        RejectedCase{"EmptyAudioDump", {"--audio-dump="},
+                     "marudo3d: option '--audio-dump' needs a value (a non-empty path); see --help"},
         RejectedCase{"EmptyLanguage", {"--lang="},
                      "marudo3d: option '--lang' needs a value (a language name); see --help"},
         RejectedCase{"ErrorAfterHelpIsStillReported", {"--help", "--bogus"},
@@ -181,7 +186,7 @@ TEST(HelpText, DocumentsEveryAcceptedOptionOnItsOwnLine) {
       {"--help", ""},          {"--headless", ""},     {"--autoplay", ""},      {"--frames", "N"},
       {"--seconds", "S"},      {"--fixed-dt", "S"},    {"--seed", "N"},         {"--data-dir", "DIR"},
       {"--screenshot", "PATH"}, {"--width", "W"},       {"--height", "H"},         {"--gles", ""},
-      {"--lang", "NAME"},      {"--remote-config-url", "URL"},
+      {"--lang", "NAME"},      {"--remote-config-url", "URL"}, {"--audio-dump", "PATH"},
   };
   for (const auto& [name, placeholder] : options) {
     int matching = 0;

@@ -14,8 +14,9 @@ inline constexpr LayerRow kLayerTable[] = {
 
     {"engine", "engine/core", 0},
     {"engine", "engine/input", 1}, {"engine", "engine/platform", 1}, {"engine", "engine/physics", 1},
-    {"engine", "engine/animation", 1}, {"engine", "engine/audio", 1},
-    {"engine", "engine/render", 2},
+    {"engine", "engine/animation", 1},
+    // Sound reads its clips through the platform's packaged files.
+    {"engine", "engine/render", 2}, {"engine", "engine/audio", 2},
     {"engine", "engine/ui", 3},
     {"engine", "engine/gfx", 4},
 

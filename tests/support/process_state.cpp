@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/core/layer_mask.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
@@ -38,6 +39,7 @@ ProcessState::Part::Part(void (*reset)()) { Parts().push_back(reset); }
 
 void ProcessState::Reset() {
   engine::Screen::Reset();
+  engine::AudioListener::ResetGlobals();
   engine::RenderSettings::Reset();
   engine::Time::Reset();
   engine::NativePlugins::Clear();

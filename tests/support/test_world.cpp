@@ -40,10 +40,16 @@ TestWorld::TestWorld(TestWorldSettings settings) {
   loop_ = std::make_unique<engine::EngineLoop>(std::move(clock));
   inputStep_ = std::make_unique<engine::InputFrameStep>(input_);
   loop_->AddSystem(inputStep_.get());
+  if (settings.audio) {
+    audio_ = std::make_unique<engine::AudioSystem>();
+    loop_->AddSystem(audio_.get());
+  }
 }
 
 TestWorld::~TestWorld() {
+  // The scene's sources go with the loop; the audio system after them.
   loop_.reset();
+  audio_.reset();
   if (!dataDirectory_.empty()) {
     engine::PlayerPrefs::Close();
     std::error_code ignored;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine_loop.h"
 #include "engine/core/frame_clock.h"
 #include "engine/input/input_frame_step.h"
@@ -22,6 +23,8 @@ struct TestWorldSettings {
   int seed = 1;
   // Configures Application paths to a temporary folder and opens PlayerPrefs there.
   bool dataDirectory = false;
+  // Adds an audio system on the null device, rendering each frame's time at frame end.
+  bool audio = false;
 };
 
 class TestWorld {
@@ -39,6 +42,8 @@ class TestWorld {
   engine::ScriptedInputSource& script() { return *script_; }
   // Empty unless the settings asked for a data directory.
   const std::filesystem::path& dataDirectory() const { return dataDirectory_; }
+  // Null unless the settings asked for audio.
+  engine::AudioSystem* audio() { return audio_.get(); }
 
   void Frame() { loop_->RunFrame(); }
   void Frames(int count) { loop_->RunFrames(count); }
@@ -53,6 +58,7 @@ class TestWorld {
   engine::FixedFrameClock* clock_ = nullptr;       // owned by loop_
   std::unique_ptr<engine::EngineLoop> loop_;
   std::unique_ptr<engine::InputFrameStep> inputStep_;
+  std::unique_ptr<engine::AudioSystem> audio_;
 };
 
 }  // namespace testsupport

@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "game/common/game_sounds.h"
 #include "game/common/layer_manager.h"
 #include "game/common/particle_manager.h"
 #include "game/common/round_step.h"
@@ -21,7 +22,9 @@
 #include "game/flow/stage_manager.h"
 #include "game/flow/tutorial_manager.h"
 #include "game/rounds/common/soccer_ball.h"
+#include "game/rounds/mugungwha/doll_song.h"
 #include "game/rounds/mugungwha/manual_panel_mugung_wha.h"
+#include "game/rounds/mugungwha/mugungwha_footsteps.h"
 #include "game/rounds/mugungwha/participant_function_mugungwha.h"
 #include "game/ui/ui_manager.h"
 #include "plugins/haptics/mm_vibration_manager.h"
@@ -146,7 +149,10 @@ void MugungwhaRound::InitializeRound(int horizontalSpawnCount, int verticalSpawn
         participant->InitializeParticipant(type, StageName::Mugungwha);
         const engine::Ref<Participant> ref(participant);
         nowTotalParticipants.push_back(ref);
-        if (isPlayer) nowPlayer = ref;
+        if (isPlayer) {
+          nowPlayer = ref;
+          object.AddComponent<MugungwhaFootsteps>();
+        }
         if (Human* body = participant->human()) {
           if (SimpleAnimator* animator = body->simpleAnimator()) animator->PlayAnim(AnimCategoryName::Human, HumanAnimTypeName::Idle, !isPlayer, 1.0f);
         }
@@ -233,6 +239,7 @@ void MugungwhaRound::ShotBall(Enemy& shotEnemy, Participant& hitParticipant) {
   engine::Transform* parent = stages->notImprotantEnv.get();
   engine::GameObject& ball = soccerBallTemplate.Instantiate(scene(), parent);
   ball.transform().SetPosition(from.position());
+  GameSounds::PlayAt(GameSoundName::Gunshot, from.position());
   // The same size in the air as at the foot.
   const engine::Vector3 parentScale = parent != nullptr ? parent->lossyScale() : engine::Vector3::one;
   const engine::Vector3 footScale = from.lossyScale() * kEquippedBallScale;
@@ -254,6 +261,7 @@ engine::Routine MugungwhaRound::BallFlightRoutine(engine::Ref<engine::Transform>
     const float u = elapsed / kBallFlightSeconds;
     ball->SetPosition(engine::Vector3::Lerp(from, aim, u));
     if (u >= 1.0f) {
+      GameSounds::PlayAt(GameSoundName::BodyFall, aim);
       engine::Destroy(&ball->gameObject());
       co_return;
     }
@@ -333,6 +341,7 @@ engine::Routine MugungwhaRound::InGameRoutine() {
     if (banner) banner->MakeStatus(LightTxtProgressStatusName::GreenLight);
     if (Enemy* boss = detectorDevil.get()) {
       if (SimpleAnimator* animator = AnimatorOf(*boss)) animator->PlayAnim(AnimCategoryName::Human, HumanAnimTypeName::GreenLight, false, 1.0f);
+      doll_song::Sing(boss->gameObject());
     }
     if (detector) detector->RotateHead(false, kGreenTurnSeconds);
     AllRunControlAI();
@@ -344,6 +353,7 @@ engine::Routine MugungwhaRound::InGameRoutine() {
 
     // The song: the banner gauge fills while it runs.
     const float songSeconds = engine::Random::Range(kMinSongSeconds, kMaxSongSeconds);
+    if (Enemy* boss = detectorDevil.get()) doll_song::FitTo(boss->gameObject(), songSeconds);
     float sung = 0.0f;
     while (true) {
       sung += engine::Time::deltaTime();
@@ -366,6 +376,8 @@ engine::Routine MugungwhaRound::InGameRoutine() {
     }
     if (Enemy* boss = detectorDevil.get()) {
       if (SimpleAnimator* animator = AnimatorOf(*boss)) animator->PlayAnim(AnimCategoryName::Human, HumanAnimTypeName::RedLight, false, 1.0f);
+      doll_song::Hush(boss->gameObject());
+      GameSounds::PlayAt(GameSoundName::HeadTurn, boss->transform().position());
     }
     co_await WaitForSeconds_IfPlayerIsNotRoundBreakCondition(turnSeconds);
 

@@ -1,11 +1,18 @@
-// The settings panel's Sound and Vibration switches over the preference store and the haptics plug-in.
+// The settings panel's Sound and Vibration switches over the preference store, the game's audio
+// and the haptics plug-in.
 #include "game/flow/setting_manager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <span>
 #include <string>
 
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
 #include "engine/platform/player_prefs.h"
+#include "game/common/game_sounds.h"
 #include "plugins/haptics/mm_vibration_manager.h"
 #include "tests/support/test_world.h"
 
@@ -20,6 +27,7 @@ class SettingSwitchTest : public ::testing::Test {
   SettingSwitchTest() {
     MMVibrationManager::SetHapticsActive(true);
     MMVibrationManager::ClearRecorded();
+    world.audio()->SetCapture([this](std::span<const float> block) { peak = Peak(block); });
     manager = &world.scene().CreateObject("Settings").AddComponent<SettingManager>();
     for (SettingTypeName type : {SettingTypeName::Sound, SettingTypeName::Vibration, SettingTypeName::GDPR}) {
       SettingPlan plan;
@@ -33,8 +41,22 @@ class SettingSwitchTest : public ::testing::Test {
     MMVibrationManager::ClearRecorded();
   }
 
-  testsupport::TestWorld world{{.frameSeconds = 1.0 / 60.0, .dataDirectory = true}};
+  static float Peak(std::span<const float> block) {
+    float loudest = 0.0f;
+    for (float sample : block) loudest = std::max(loudest, std::abs(sample));
+    return loudest;
+  }
+  // A long game sound on a source of its own and a one-shot beside it.
+  void PlaySounds() {
+    engine::AudioSource& source = world.scene().CreateObject("Doll").AddComponent<engine::AudioSource>();
+    source.clip = GameSounds::Clip(GameSoundName::DollSong);
+    source.Play();
+    GameSounds::Play(GameSoundName::ClearFanfare);
+  }
+
+  testsupport::TestWorld world{{.frameSeconds = 1.0 / 60.0, .dataDirectory = true, .audio = true}};
   SettingManager* manager = nullptr;
+  float peak = 0.0f;  // of the last frame's sound
 };
 
 TEST_F(SettingSwitchTest, VibrationOffIsStoredAndSilencesTheHapticsUntilSwitchedBackOn) {
@@ -65,6 +87,38 @@ TEST_F(SettingSwitchTest, AStoredVibrationOffSwitchesTheHapticsOffAtStart) {
   EXPECT_TRUE(MMVibrationManager::HapticsActive());
   world.Frame();
   EXPECT_FALSE(MMVibrationManager::HapticsActive());
+}
+
+TEST_F(SettingSwitchTest, SoundOffMutesAllTheGamesAudioAtOnceAndOnBringsItBack) {
+  world.Frame();
+  PlaySounds();
+  world.Frames(20);
+  ASSERT_GT(peak, 0.05f);
+
+  manager->ToggleSetting(SettingTypeName::Sound);
+  EXPECT_TRUE(engine::AudioListener::muted());
+  world.Frames(2);  // the first block fades out
+  EXPECT_EQ(peak, 0.0f);
+  GameSounds::Play(GameSoundName::Gunshot);
+  world.Frame();
+  EXPECT_EQ(peak, 0.0f) << "a sound started while muted is silent too";
+  EXPECT_EQ(world.audio()->playingVoices(), 3) << "muted sounds go on underneath";
+
+  manager->ToggleSetting(SettingTypeName::Sound);
+  EXPECT_FALSE(engine::AudioListener::muted());
+  world.Frames(2);
+  EXPECT_GT(peak, 0.05f);
+}
+
+TEST_F(SettingSwitchTest, AStoredSoundOffStartsTheGameMuted) {
+  PlayerPrefs::SetInt("1_Sound", 0);
+  EXPECT_FALSE(engine::AudioListener::muted());
+  world.Frame();
+  EXPECT_TRUE(engine::AudioListener::muted());
+  PlaySounds();
+  world.Frames(10);
+  EXPECT_EQ(peak, 0.0f);
+  EXPECT_TRUE(MMVibrationManager::HapticsActive()) << "the other switch is untouched";
 }
 
 }  // namespace

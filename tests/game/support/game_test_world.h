@@ -2,7 +2,7 @@
 // The main scene, built by the content's own builder with test rounds for its stages, in a
 // deterministic world: 1/60 s frames, scripted input, a fresh data folder (preferences and
 // analytics.jsonl), the desktop plug-ins, a physics world, and AdManager's facade calls
-// recorded. The flow starts on the first frame, so a test may seed preferences first; broken
+// recorded, sound mixed on the null device. The flow starts on the first frame, so a test may seed preferences first; broken
 // scene data asked for in the options is made before it, for the start-up check to find.
 //
 // Screen points are screen pixels of the default portrait screen (621 × 1344).
@@ -96,7 +96,7 @@ class GameTestWorld {
   static bool OverUi(engine::Vector2 screenPoint);
 
  private:
-  testsupport::TestWorld world_{{.frameSeconds = 1.0 / 60, .dataDirectory = true}};
+  testsupport::TestWorld world_{{.frameSeconds = 1.0 / 60, .dataDirectory = true, .audio = true}};
   void BreakSceneData(const GameTestOptions& options);
 
   engine::PhysicsWorld physics_;
