@@ -1,0 +1,42 @@
+#include "framework/crosspromo/rewarded.h"
+
+#include "engine/platform/native/native_plugins.h"
+#include "framework/core/log.h"
+#include "framework/crosspromo/web_view_ad_event_listener.h"
+#include "plugins/api/native_web_view_rewarded.h"
+
+namespace Velmora::CrossPromo {
+
+void Rewarded::Show() {
+  ThrowIfDestroyed();
+  const std::string content = DisplayContent();
+  Log::Info("[CP] Show rewarded with id " + identifier() + ".\nHost asset " + localHostAssetUrl() + "\nContents:" + content);
+  engine::NativePlugins::Call<plugins::INativeWebViewRewarded>("ShowRewarded", [&](plugins::INativeWebViewRewarded& view) {
+    view.ShowRewarded(identifier(), localHostAssetUrl(), content, std::make_shared<WebViewAdEventListener>());
+  });
+}
+
+void Rewarded::Click() {
+  std::weak_ptr<Rewarded> weak = weak_from_this();
+  DispatchClick([weak] {
+    if (auto self = weak.lock()) self->Clicked();
+  });
+}
+
+void Rewarded::HideWithResult(bool grantReward) {
+  MarkDestroyed();
+  grantReward_ = grantReward;
+  HiddenWithResult(grantReward);
+  Hidden();
+}
+
+void Rewarded::Executed(bool success) {
+  if (success) {
+    ReportImpression();
+    Shown();
+  } else {
+    ShowFailed();
+  }
+}
+
+}  // namespace Velmora::CrossPromo
