@@ -21,6 +21,7 @@ struct CommandLineOptions {
   int height = 1344;
   std::string language;        // empty: the stored choice, else the device's language
   std::string remoteConfigUrl; // empty: remote_config.json in the data folder
+  std::string houseAdsUrl;     // empty: the house-ad server of the "CrossPromo.Nimbo" node (none shipped)
 };
 
 struct CommandLineResult {

@@ -25,6 +25,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/video/ffmpeg_video_player_decoder.h"
 #include "framework/core/core.h"
+#include "framework/crosspromo/nimbo/nimbo_config_node.h"
 #include "framework/localization/i_localization_service.h"
 #include "game/bot/bot.h"
 #include "plugins/desktop_plugins.h"
@@ -166,6 +167,8 @@ int Run(const CommandLineOptions& options) {
   }
   plugins::RegisterDesktopPlugins();
   plugins::NativeFirebaseRemoteConfig::Shared()->SetSourceUrl(options.remoteConfigUrl);
+  // The shipped node names no house-ad server; this option gives one before the service starts.
+  if (!options.houseAdsUrl.empty()) Velmora::CrossPromo::Nimbo::NimboConfigNode::UseServer(options.houseAdsUrl);
   // The bot cannot read the privacy popup: it accepts as soon as it is up, so the run is the
   // game's and not a wait for a click.
   if (options.autoplay) plugins::PrivacyPopup::Shared()->SetAutoAcceptFrames(0);
