@@ -28,6 +28,8 @@
 #include "framework/crosspromo/nimbo/nimbo_config_node.h"
 #include "framework/localization/i_localization_service.h"
 #include "game/bot/bot.h"
+#include "plugins/crosspromotion/web_view_interstitial.h"
+#include "plugins/crosspromotion/web_view_rewarded.h"
 #include "plugins/desktop_plugins.h"
 #include "plugins/firebase/native_firebase_remote_config.h"
 #include "plugins/privacy/privacy_popup.h"
@@ -172,6 +174,12 @@ int Run(const CommandLineOptions& options) {
   // The bot cannot read the privacy popup: it accepts as soon as it is up, so the run is the
   // game's and not a wait for a click.
   if (options.autoplay) plugins::PrivacyPopup::Shared()->SetAutoAcceptFrames(0);
+  // Nor can it close a house ad: each closes itself after a second and a half (a rewarded one
+  // once it has earned its reward), as a player who watches and closes would.
+  if (options.autoplay) {
+    plugins::WebViewInterstitial::Shared()->SetAutoCloseFrames(90);
+    plugins::WebViewRewarded::Shared()->SetAutoCloseFrames(90);
+  }
   // The framework starts before the first game scene; it shuts down before the host goes.
   FrameworkStartup framework(host.loop());
   if (!ApplyLanguage(options.language)) {

@@ -9,7 +9,13 @@
 #include "plugins/api/native_privacy_popup.h"
 #include "plugins/api/native_utilities.h"
 #include "plugins/attribution/apps_flyer.h"
+#include "plugins/api/native_web_view_banner.h"
+#include "plugins/api/native_web_view_interstitial.h"
+#include "plugins/api/native_web_view_rewarded.h"
 #include "plugins/crashlytics/crash_reporter.h"
+#include "plugins/crosspromotion/web_view_banner.h"
+#include "plugins/crosspromotion/web_view_interstitial.h"
+#include "plugins/crosspromotion/web_view_rewarded.h"
 #include "plugins/facebook/facebook_sdk.h"
 #include "plugins/firebase/firebase_analytics.h"
 #include "plugins/firebase/native_firebase_remote_config.h"
@@ -26,6 +32,9 @@ void RegisterDesktopPlugins() {
   engine::NativePlugins::Register<ICrashReporting>(CrashReporter::Shared());
   engine::NativePlugins::Register<INativeUtilities>(NativeUtilities::Shared());
   engine::NativePlugins::Register<INativePrivacyPopup>(PrivacyPopup::Shared());
+  engine::NativePlugins::Register<INativeWebViewBanner>(WebViewBanner::Shared());
+  engine::NativePlugins::Register<INativeWebViewInterstitial>(WebViewInterstitial::Shared());
+  engine::NativePlugins::Register<INativeWebViewRewarded>(WebViewRewarded::Shared());
 }
 
 }  // namespace plugins

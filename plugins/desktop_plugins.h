@@ -1,7 +1,8 @@
 #pragma once
 // Puts every desktop stand-in of plugins/ that the engine reaches by Java class name into
 // engine::NativePlugins: the Firebase Analytics and Remote Config plug-ins, attribution,
-// Facebook, crash reporting, the native utilities and the privacy popup. Each class gets the process's one stand-in (FirebaseAnalytics::Shared() …), so
+// Facebook, crash reporting, the native utilities, the privacy popup and the house-ad web
+// views (banner, interstitial, rewarded). Each class gets the process's one stand-in (FirebaseAnalytics::Shared() …), so
 // calling this again, even after NativePlugins::Clear(), registers the same objects and keeps
 // what they recorded.
 // A test that wants a scripted double registers it after this call.

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -21,6 +22,10 @@ namespace engine {
 namespace {
 
 static_assert(sizeof(Color32) == 4, "frames are written as packed RGBA bytes");
+
+// Row alignment and tail padding of the converter's output, in bytes: wider than any vector
+// unit libswscale uses.
+constexpr std::size_t kConvertAlign = 64;
 
 std::string AvError(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -49,6 +54,9 @@ struct FfmpegVideoDecoder::State {
   AVFormatContext* format = nullptr;
   AVCodecContext* codec = nullptr;
   SwsContext* scaler = nullptr;
+  // The converter writes whole vector registers, past the end of a row whose byte width is no
+  // multiple of its vector size, so it writes into this padded buffer and rows are copied out.
+  std::vector<std::uint8_t> converted;
   AVPacket* packet = nullptr;
   AVFrame* frame = nullptr;
   int streamIndex = -1;
@@ -126,11 +134,17 @@ struct FfmpegVideoDecoder::State {
            " to RGBA");
       return Outcome::Failed;
     }
-    // A negative stride from the last row writes the picture bottom row first.
-    auto* bytes = reinterpret_cast<std::uint8_t*>(pixels.data());
-    std::uint8_t* planes[4] = {bytes + std::size_t(height - 1) * std::size_t(width) * 4, nullptr, nullptr, nullptr};
-    int strides[4] = {-width * 4, 0, 0, 0};
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    const std::size_t stride = (rowBytes + kConvertAlign - 1) / kConvertAlign * kConvertAlign;
+    converted.resize(stride * std::size_t(height) + kConvertAlign);
+    std::uint8_t* planes[4] = {converted.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {static_cast<int>(stride), 0, 0, 0};
     sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+    // Top row first out of the converter, bottom row first into the frame.
+    auto* bytes = reinterpret_cast<std::uint8_t*>(pixels.data());
+    for (int row = 0; row < height; ++row) {
+      std::memcpy(bytes + std::size_t(height - 1 - row) * rowBytes, converted.data() + std::size_t(row) * stride, rowBytes);
+    }
     {
       std::lock_guard lock(mutex);
       if (stop || rewind) {

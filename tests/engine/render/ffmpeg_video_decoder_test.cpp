@@ -47,6 +47,9 @@ class FfmpegVideoDecoderTest : public ::testing::Test {
         // Red over the top half of a blue picture.
         Make("-f lavfi -i color=c=blue:size=64x48:rate=10 -vf drawbox=x=0:y=0:w=64:h=24:color=red:t=fill -t 0.3" +
              x264 + Path("halves.mp4")) &&
+        // 360 pixels, a row width the frame converter's vectors do not divide.
+        Make("-f lavfi -i color=c=blue:size=360x40:rate=10 -vf drawbox=x=0:y=0:w=360:h=20:color=red:t=fill -t 0.5" +
+             x264 + Path("wide_halves.mp4")) &&
         Make("-f lavfi -i sine=frequency=440:duration=0.2 -y " + Path("tone.wav"));
     if (!made) {
       skipReason_ = "the ffmpeg tool could not make the test videos (is libx264 in this build of ffmpeg?)";
@@ -184,6 +187,27 @@ TEST_F(FfmpegVideoDecoderTest, FramesStartWithTheBottomRow) {
   EXPECT_GT(top.r, 200) << top;
   EXPECT_LT(top.b, 60) << top;
   EXPECT_EQ(top.a, 255);
+}
+
+TEST_F(FfmpegVideoDecoderTest, ARowWidthTheConverterDoesNotDivideKeepsEveryPixelInItsFrame) {
+  constexpr int kWide = 360;
+  constexpr int kLow = 40;
+  FfmpegVideoDecoder decoder;
+  ASSERT_TRUE(decoder.Open(Path("wide_halves.mp4"), false)) << decoder.error();
+  std::vector<Color32> pixels;
+  int index = -1;
+  int frames = 0;
+  while (decoder.TakeFrame(pixels, index)) {
+    ++frames;
+    ASSERT_EQ(pixels.size(), std::size_t(kWide * kLow));
+    for (const int x : {0, kWide / 2, kWide - 1}) {
+      const Color32 bottom = pixels[std::size_t(2 * kWide + x)];
+      const Color32 top = pixels[std::size_t((kLow - 3) * kWide + x)];
+      EXPECT_GT(bottom.b, 200) << "frame " << index << " x " << x << " " << bottom;
+      EXPECT_GT(top.r, 200) << "frame " << index << " x " << x << " " << top;
+    }
+  }
+  EXPECT_EQ(frames, 5);
 }
 
 TEST_F(FfmpegVideoDecoderTest, FilesThatAreNotVideosFailToOpenSayingWhy) {
