@@ -82,6 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const CommandLineOptions& o) { EXPECT_EQ(o.language, "Korean"); }},
         AcceptedCase{"RemoteConfigAddressIsTakenAsGiven", {"--remote-config-url", "http://127.0.0.1:8080/rc.json"},
                      [](const CommandLineOptions& o) { EXPECT_EQ(o.remoteConfigUrl, "http://127.0.0.1:8080/rc.json"); }},
+        AcceptedCase{"HouseAdsServerIsTakenAsGiven", {"--houseads-url", "http://127.0.0.1:8787"},
+                     [](const CommandLineOptions& o) { EXPECT_EQ(o.houseAdsUrl, "http://127.0.0.1:8787"); }},
         AcceptedCase{"SeedReachesTheTopOfItsRange", {"--seed", "4294967295"},
                      [](const CommandLineOptions& o) { EXPECT_EQ(o.seed, 4294967295u); }},
         AcceptedCase{"RepeatedOptionKeepsTheLastValue", {"--frames", "3", "--frames=9"},
@@ -154,6 +156,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "marudo3d: option '--seed' expects an integer from 0 to 4294967295, got '-1'; see --help"},
         RejectedCase{"EmptyLanguage", {"--lang="},
                      "marudo3d: option '--lang' needs a value (a language name); see --help"},
+        RejectedCase{"HouseAdsServerOfAnotherScheme", {"--houseads-url", "file:///tmp/ads"},
+                     "marudo3d: option '--houseads-url' expects an http:// or https:// address with a host, got "
+                     "'file:///tmp/ads'; see --help"},
+        RejectedCase{"HouseAdsServerWithoutHost", {"--houseads-url=http://"},
+                     "marudo3d: option '--houseads-url' expects an http:// or https:// address with a host, got "
+                     "'http://'; see --help"},
         RejectedCase{"ErrorAfterHelpIsStillReported", {"--help", "--bogus"},
                      "marudo3d: unknown option '--bogus'; see --help"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -168,7 +176,7 @@ TEST(HelpText, DocumentsEveryAcceptedOptionOnItsOwnLine) {
       {"--help", ""},          {"--headless", ""},     {"--autoplay", ""},      {"--frames", "N"},
       {"--seconds", "S"},      {"--fixed-dt", "S"},    {"--seed", "N"},         {"--data-dir", "DIR"},
       {"--screenshot", "PATH"}, {"--width", "W"},       {"--height", "H"},         {"--lang", "NAME"},
-      {"--remote-config-url", "URL"},
+      {"--remote-config-url", "URL"}, {"--houseads-url", "URL"},
   };
   for (const auto& [name, placeholder] : options) {
     int matching = 0;
@@ -179,8 +187,9 @@ TEST(HelpText, DocumentsEveryAcceptedOptionOnItsOwnLine) {
     EXPECT_EQ(matching, 1) << name << " in:\n" << help;
 
     // Each documented option must also be one the parser takes.
+    const std::string value = name == "--houseads-url" ? "http://127.0.0.1:8080" : "1";
     const auto parsed = Parse(placeholder.empty() ? std::vector<std::string>{name}
-                                                  : std::vector<std::string>{name, "1"});
+                                                  : std::vector<std::string>{name, value});
     EXPECT_TRUE(parsed.options.has_value()) << name << ": " << parsed.error;
   }
   EXPECT_EQ(lines.size(), options.size() + 1) << "a usage line plus one line per option";
