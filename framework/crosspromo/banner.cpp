@@ -14,13 +14,6 @@ void Banner::Show() {
       "ShowBanner", [&](plugins::INativeWebViewBanner& view) { view.ShowBanner(identifier(), localHostAssetUrl(), content); });
 }
 
-void Banner::Click() {
-  std::weak_ptr<Banner> weak = weak_from_this();
-  DispatchClick([weak] {
-    if (auto self = weak.lock()) self->Clicked();
-  });
-}
-
 void Banner::Hide() {
   Log::Info("[CP] Hide banner");
   engine::NativePlugins::Call<plugins::INativeWebViewBanner>("HideBanner",
@@ -32,15 +25,6 @@ void Banner::Destroy() {
   MarkDestroyed();
   engine::NativePlugins::Call<plugins::INativeWebViewBanner>(
       "UnloadBanner", [](plugins::INativeWebViewBanner& view) { view.UnloadBanner(); });
-}
-
-void Banner::Executed(bool success) {
-  if (success) {
-    ReportImpression();
-    Shown();
-  } else {
-    ShowFailed();
-  }
 }
 
 }  // namespace Velmora::CrossPromo

@@ -45,22 +45,6 @@ engine::Vector2 BannerController::SupportedBannerSize() {
 
 void BannerController::SetSupportedBannerSize(engine::Vector2 size) { gSupportedBannerSize = size; }
 
-std::shared_ptr<IAd> BannerController::GetAdForPlacement(const std::string& placement) {
-  if (!IsAvailable() || FindQueue(placement) == nullptr) return nullptr;
-  std::shared_ptr<AdData> ad = GetNextReadyQueueElement(placement, true, true);
-  if (!ad) return nullptr;
-  auto banner = std::make_shared<Banner>(
-      service().link(),
-      WebViewAdContent{NewGuid(), ad->localHostAssetUrl, ad->localContentAssetUrl, DisplayedAdInfo::From(*ad, placement)});
-  banners_[banner->identifier()] = banner;
-  return banner;
-}
-
-std::shared_ptr<Banner> BannerController::FindBanner(const std::string& id) const {
-  auto found = banners_.find(id);
-  return found == banners_.end() ? nullptr : found->second;
-}
-
 void BannerController::HandleAdEvent(const std::string& adId, const std::string& eventId, const std::string& data) {
   const bool known = eventId == "click" || eventId == "hidden" || eventId == "override" || eventId == "unloaded" ||
                      eventId == "shown";
@@ -80,7 +64,7 @@ void BannerController::HandleAdEvent(const std::string& adId, const std::string&
     Log::Warning("[CP] You've shown another banner w/o properly destroying previous banner.");
     banner->Overridden();
   } else if (eventId == "unloaded") {
-    banners_.erase(adId);
+    Forget(adId);
   } else {
     banner->Executed(ParseNativeBool(data).value_or(false));
   }

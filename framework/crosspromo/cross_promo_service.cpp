@@ -42,50 +42,41 @@ std::vector<std::shared_ptr<Target>> CreateTargets() {
   return targets;
 }
 
-// The targets are copied in: a dispatch keeps them alive after the service let go of them.
-engine::Task<void> DispatchImpression(std::vector<std::shared_ptr<IImpressionTarget>> targets, AdUnit adUnit,
-                                      DisplayedAdInfo info) {
-  try {
-    for (const auto& target : targets) {
-      bool handled = false;
-      std::exception_ptr error;
-      try {
-        handled = co_await target->ExecuteImpression(adUnit, info);
-      } catch (...) {
-        error = std::current_exception();
-      }
-      if (error) {
-        Log::WarningFormat("[cp] Error when processing impression.\n{0}", Describe(error));
-        continue;
-      }
-      if (handled) co_return;
-    }
-    Log::Warning("[cp] Could not find suitable target for impression!");
-  } catch (...) {
-    Log::ErrorFormat("[cp] Unexpected error while processing impression.\n {0}.", Describe(std::current_exception()));
-  }
-}
+struct DispatchTexts {
+  const char* targetError;
+  const char* noTarget;
+  const char* unexpected;
+};
 
-engine::Task<void> DispatchClick(std::vector<std::shared_ptr<IClickTarget>> targets, AdUnit adUnit,
-                                 DisplayedAdInfo info) {
+constexpr DispatchTexts kImpressionTexts{"[cp] Error when processing impression.\n{0}",
+                                         "[cp] Could not find suitable target for impression!",
+                                         "[cp] Unexpected error while processing impression.\n {0}."};
+constexpr DispatchTexts kClickTexts{"[cp] Error when processing click.\n{0}",
+                                    "[cp] Could not find suitable target for invoking click!",
+                                    "[cp] Unexpected error while processing click.\n {0}."};
+
+// Asks the targets in order until one yields true. The targets are copied in: a dispatch keeps
+// them alive after the service let go of them. Nothing escapes: every error is logged.
+template <class Target, class Execute>
+engine::Task<void> Dispatch(std::vector<std::shared_ptr<Target>> targets, Execute execute, DispatchTexts texts) {
   try {
     for (const auto& target : targets) {
       bool handled = false;
       std::exception_ptr error;
       try {
-        handled = co_await target->ExecuteClick(adUnit, info);
+        handled = co_await execute(*target);
       } catch (...) {
         error = std::current_exception();
       }
       if (error) {
-        Log::WarningFormat("[cp] Error when processing click.\n{0}", Describe(error));
+        Log::WarningFormat(texts.targetError, Describe(error));
         continue;
       }
       if (handled) co_return;
     }
-    Log::Warning("[cp] Could not find suitable target for invoking click!");
+    Log::Warning(texts.noTarget);
   } catch (...) {
-    Log::ErrorFormat("[cp] Unexpected error while processing click.\n {0}.", Describe(std::current_exception()));
+    Log::ErrorFormat(texts.unexpected, Describe(std::current_exception()));
   }
 }
 
@@ -202,14 +193,19 @@ void CrossPromoService::ExecuteImpression(AdUnit adUnit, DisplayedAdInfo info) {
     // The shown ad counts as consumed before any tracking happens.
     ControllerFor(adUnit).AdvanceQueue(info.placementIdentifier);
   } catch (...) {
-    Log::ErrorFormat("[cp] Unexpected error while processing impression.\n {0}.", Describe(std::current_exception()));
+    Log::ErrorFormat(kImpressionTexts.unexpected, Describe(std::current_exception()));
     return;
   }
-  (void)DispatchImpression(impressionTargets_, adUnit, std::move(info));
+  (void)Dispatch(
+      impressionTargets_,
+      [adUnit, info = std::move(info)](IImpressionTarget& target) { return target.ExecuteImpression(adUnit, info); },
+      kImpressionTexts);
 }
 
 engine::Task<void> CrossPromoService::ExecuteClickAsync(AdUnit adUnit, DisplayedAdInfo info) {
-  return DispatchClick(clickTargets_, adUnit, std::move(info));
+  return Dispatch(
+      clickTargets_, [adUnit, info = std::move(info)](IClickTarget& target) { return target.ExecuteClick(adUnit, info); },
+      kClickTexts);
 }
 
 }  // namespace Velmora::CrossPromo

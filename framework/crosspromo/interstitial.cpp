@@ -16,25 +16,9 @@ void Interstitial::Show() {
       [&](plugins::INativeWebViewInterstitial& view) { view.ShowInterstitial(identifier(), localHostAssetUrl(), content); });
 }
 
-void Interstitial::Click() {
-  std::weak_ptr<Interstitial> weak = weak_from_this();
-  DispatchClick([weak] {
-    if (auto self = weak.lock()) self->Clicked();
-  });
-}
-
 void Interstitial::Hide() {
   Hidden();
   MarkDestroyed();
-}
-
-void Interstitial::Executed(bool success) {
-  if (success) {
-    ReportImpression();
-    Shown();
-  } else {
-    ShowFailed();
-  }
 }
 
 }  // namespace Velmora::CrossPromo

@@ -4,7 +4,7 @@
 #include "framework/core/log.h"
 #include "framework/crosspromo/cross_promo_service.h"
 #include "framework/crosspromo/interstitial_communication.h"
-#include "framework/crosspromo/native_event_data.h"
+#include "framework/crosspromo/full_screen_ad_events.h"
 
 namespace Velmora::CrossPromo {
 namespace {
@@ -34,46 +34,11 @@ void InterstitialController::Deinitialize() {
 
 InterstitialController* InterstitialController::Instance() { return gInstance; }
 
-std::shared_ptr<IAd> InterstitialController::GetAdForPlacement(const std::string& placement) {
-  if (!IsAvailable() || FindQueue(placement) == nullptr) return nullptr;
-  std::shared_ptr<AdData> ad = GetNextReadyQueueElement(placement, true, true);
-  if (!ad) return nullptr;
-  auto interstitial = std::make_shared<Interstitial>(
-      service().link(),
-      WebViewAdContent{NewGuid(), ad->localHostAssetUrl, ad->localContentAssetUrl, DisplayedAdInfo::From(*ad, placement)});
-  activeAds_[interstitial->identifier()] = interstitial;
-  return interstitial;
-}
-
-std::shared_ptr<Interstitial> InterstitialController::FindAd(const std::string& id) const {
-  auto found = activeAds_.find(id);
-  return found == activeAds_.end() ? nullptr : found->second;
-}
-
 void InterstitialController::HandleAdEvent(const std::string& adId, const std::string& eventId, const std::string& data) {
-  std::shared_ptr<Interstitial> ad = FindAd(adId);
-  if (eventId == "shown") {
-    if (!ad) {
-      Log::Warning("Received an 'executed' event for interstitial which is no longer available.");
-      return;
-    }
-    ad->Executed(ParseNativeBool(data).value_or(false));
-  } else if (eventId == "click") {
-    if (!ad) {
-      Log::Warning("Received a 'clicked' event for interstitial which is no longer available.");
-      return;
-    }
-    ad->Click();
-  } else if (eventId == "hidden") {
-    if (!ad) {
-      Log::Warning("Received a 'hidden' event for interstitial which is no longer available.");
-      return;
-    }
-    activeAds_.erase(adId);
-    ad->Hide();
-  } else {
-    Log::Error("[CP] Unrecognized ad event " + eventId + " for interstitial with id " + adId + " and data: " + data);
-  }
+  HandleFullScreenAdEvent<Interstitial>(FindAd(adId), adId, eventId, data, "interstitial", [&](Interstitial& ad) {
+    Forget(adId);
+    ad.Hide();
+  });
 }
 
 }  // namespace Velmora::CrossPromo

@@ -16,27 +16,11 @@ void Rewarded::Show() {
   });
 }
 
-void Rewarded::Click() {
-  std::weak_ptr<Rewarded> weak = weak_from_this();
-  DispatchClick([weak] {
-    if (auto self = weak.lock()) self->Clicked();
-  });
-}
-
 void Rewarded::HideWithResult(bool grantReward) {
   MarkDestroyed();
   grantReward_ = grantReward;
   HiddenWithResult(grantReward);
   Hidden();
-}
-
-void Rewarded::Executed(bool success) {
-  if (success) {
-    ReportImpression();
-    Shown();
-  } else {
-    ShowFailed();
-  }
 }
 
 }  // namespace Velmora::CrossPromo

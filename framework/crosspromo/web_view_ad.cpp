@@ -28,22 +28,22 @@ engine::Task<void> ClickThenNotify(ServiceLink link, AdUnit unit, DisplayedAdInf
 
 }  // namespace
 
-std::string WebViewAd::DisplayContent() const {
+std::string WebViewAdState::DisplayContent() const {
   return nlohmann::json{{"$asset_path_0$", content_.localContentAssetUrl}}.dump(-1, ' ', false,
                                                                                 nlohmann::json::error_handler_t::replace);
 }
 
-void WebViewAd::ReportImpression() {
+void WebViewAdState::ReportImpression() {
   if (impressionTracked_) return;
   impressionTracked_ = true;
   if (link_->service != nullptr) link_->service->ExecuteImpression(unit_, content_.currentlyDisplayedAdInfo);
 }
 
-void WebViewAd::DispatchClick(std::function<void()> clicked) {
+void WebViewAdState::DispatchClick(std::function<void()> clicked) {
   (void)ClickThenNotify(link_, unit_, content_.currentlyDisplayedAdInfo, std::move(clicked));
 }
 
-void WebViewAd::ThrowIfDestroyed() const {
+void WebViewAdState::ThrowIfDestroyed() const {
   if (isDestroyed_) throw InvalidOperationError(kDisposedAdMessage);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the banner, the interstitial and the rewarded ad share: a web view of the native layer
-// shows them, reports back through their controller, and each object reports its impression
-// once however often the web view says it was shown.
+// shows them and reports back through their controller, and each object reports its
+// impression once however often the web view says it was shown. TInterface is IAd or
+// IRewardedAd.
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "framework/crosspromo/ad_unit.h"
 #include "framework/crosspromo/cross_promo_service_link.h"
 #include "framework/crosspromo/displayed_ad_info.h"
+#include "framework/crosspromo/i_ad.h"
 
 namespace Velmora::CrossPromo {
 
@@ -19,9 +21,10 @@ struct WebViewAdContent {
   DisplayedAdInfo currentlyDisplayedAdInfo{};
 };
 
-class WebViewAd {
+// The parts that need no interface: the content, the JSON for the host page, the service.
+class WebViewAdState {
  public:
-  WebViewAd(AdUnit unit, ServiceLink link, WebViewAdContent content)
+  WebViewAdState(AdUnit unit, ServiceLink link, WebViewAdContent content)
       : unit_(unit), link_(std::move(link)), content_(std::move(content)) {}
 
   const std::string& identifier() const { return content_.identifier; }
@@ -40,6 +43,7 @@ class WebViewAd {
   // Awaits the service's click dispatch, then calls clicked; errors are logged.
   void DispatchClick(std::function<void()> clicked);
   void MarkDestroyed() { isDestroyed_ = true; }
+  // Throws InvalidOperationError once destroyed.
   void ThrowIfDestroyed() const;
 
  private:
@@ -48,6 +52,30 @@ class WebViewAd {
   WebViewAdContent content_;
   bool isDestroyed_ = false;
   bool impressionTracked_ = false;
+};
+
+template <class TInterface>
+class WebViewAd : public TInterface, public WebViewAdState, public std::enable_shared_from_this<WebViewAd<TInterface>> {
+ public:
+  using WebViewAdState::WebViewAdState;
+
+  void Click() override {
+    std::weak_ptr<WebViewAd> weak = this->weak_from_this();
+    DispatchClick([weak] {
+      if (auto self = weak.lock()) self->Clicked();
+    });
+  }
+  void Impress() override { ReportImpression(); }
+
+  // The web view's answer to Show.
+  void Executed(bool success) {
+    if (success) {
+      ReportImpression();
+      this->Shown();
+    } else {
+      this->ShowFailed();
+    }
+  }
 };
 
 // A new identifier in the standard GUID text form ("0f8fad5b-d9cb-469f-a165-70867728950e").
