@@ -118,7 +118,7 @@ const std::vector<OptionSpec>& Options() {
          o.remoteConfigUrl = std::string(v);
          return true;
        }},
-      {"--houseads-url", "URL", kHttpAddress, "fetch house ads from this http(s) server (e.g. http://127.0.0.1:8080)",
+      {"--houseads-url", "URL", kHttpAddress, "fetch house ads from this http(s) server (e.g. http://127.0.0.1:8080); shows a house square",
        [](std::string_view v, CommandLineOptions& o) {
          if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) return false;
          if (v.find_first_of(" \t\r\n") != std::string_view::npos || v.size() <= v.find("//") + 2) return false;

@@ -11,6 +11,7 @@
 #include "app/demo_scene.h"
 #include "app/engine_host.h"
 #include "app/framework_startup.h"
+#include "app/house_ad_square.h"
 #include "app/player_prefs_session.h"
 #include "content/game_content.h"
 #include "content/stage_catalog.h"
@@ -190,6 +191,7 @@ int Run(const CommandLineOptions& options) {
   if (hasStages) {
     // Scene data faults throw here with a message naming what is missing.
     content::BuildGame(host.scene());
+    if (!options.houseAdsUrl.empty()) AttachHouseAdSquare(host.scene());
     if (options.autoplay) marudo::Bot::Attach(host.scene(), host.scriptedInput(), seed);
   } else {
     BuildDemoScene(host.scene());

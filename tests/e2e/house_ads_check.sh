@@ -2,7 +2,9 @@
 # The game against the local house-ad server: the server is started on a free port of
 # 127.0.0.1, marudo3d plays headless with the bot pointed at it, and the server's event log
 # shows the game's one queue request while the game's log shows every unit's queue filled and
-# the first files received. The server is stopped by its own pid.
+# the first files received. A second run draws offscreen and writes square.png with the house
+# square's video frame in the UI (skipped with a note where no GL context can be made). The
+# server is stopped by its own pid.
 #   house_ads_check.sh <houseads_server> <marudo3d> <work folder>
 set -u
 server_program=$1
@@ -46,4 +48,16 @@ if grep -a -F "$url" "$work/game.out" | grep -q -F "Could not download asset"; t
   fail "an ad file of the server failed to download"
 fi
 find "$work/game" -type f -newer "$work/server.out" | grep -q '/Temp/' || fail "no ad file in the cache folder"
+
+SDL_VIDEODRIVER=offscreen "$game" --autoplay --seconds 10 --width 310 --height 672 --fixed-dt 0.0166667 --seed 3 --data-dir "$work/drawn" \
+  --houseads-url "$url" --screenshot "$work/square.png" >"$work/drawn.out" 2>&1
+drawn=$?
+if grep -q -F "running headless with the null renderer instead" "$work/drawn.out"; then
+  echo "house_ads_check: no GL context here, so no screenshot of the house square"
+else
+  [ "$drawn" = "0" ] || fail "the drawn run ended with $drawn"
+  grep -q -F "[CP] Show embedded square with promoted app id" "$work/drawn.out" || fail "the house square was not shown"
+  [ -s "$work/square.png" ] || fail "no screenshot was written"
+  echo "house_ads_check: the house square drawn in $work/square.png"
+fi
 echo "house_ads_check: one queue request; every unit's queue filled; ad files cached under the data folder"
