@@ -9,6 +9,7 @@
 #include "framework/core/config_store.h"
 #include "framework/core/core.h"
 #include "framework/core/log.h"
+#include "framework/core/utf8_text.h"
 #include "framework/crosspromo/ad_unit_name.h"
 #include "framework/crosspromo/nimbo/nimbo_config_node.h"
 #include "framework/crosspromo/nimbo/nimbo_wire.h"
@@ -35,7 +36,7 @@ engine::Task<void> SendEvent(EventPayload payload) {
   if (status >= 200 && status < 300) co_return;
   if (status != 0) {
     Log::ErrorFormat("[nimbo] Impression event failed server-side.\nHttp code:{0}\nMessage:\n{1}", status,
-                     result.response.text());
+                     Utility::Utf8Text::Sanitize(result.response.text()));
   } else if (result.error == engine::HttpErrorKind::Transport) {
     Log::WarningFormat("[nimbo] Failed to send impression event.\nException:{0}\nMessage:\n{1}", "engine::Http",
                        result.errorText);

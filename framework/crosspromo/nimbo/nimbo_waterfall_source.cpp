@@ -12,6 +12,7 @@
 #include "framework/core/config_store.h"
 #include "framework/core/core.h"
 #include "framework/core/log.h"
+#include "framework/core/utf8_text.h"
 #include "framework/crosspromo/banner_controller.h"
 #include "framework/crosspromo/nimbo/nimbo_config_node.h"
 #include "framework/crosspromo/nimbo/nimbo_wire.h"
@@ -126,7 +127,7 @@ struct NimboWaterfallSource::State : std::enable_shared_from_this<State> {
         const int status = result.response.statusCode;
         if (status == 400) {
           Log::Error("[nimbo] Bad Request. No retry attempts will be made.\nRequest sent:" + body +
-                     "\nResponse received:" + result.response.text());
+                     "\nResponse received:" + Utility::Utf8Text::Sanitize(result.response.text()));
           co_return;
         }
         if (status == 204) {

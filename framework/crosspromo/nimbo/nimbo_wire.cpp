@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/json_reader.h"
+#include "framework/core/utf8_text.h"
+
 #include "framework/crosspromo/ad_unit_name.h"
 
 namespace Velmora::CrossPromo::Nimbo {
@@ -66,12 +69,13 @@ std::string QueuePayload::ToJson() const {
 }
 
 std::optional<QueueResponse> ParseQueueResponse(std::string_view body) {
-  json parsed = json::parse(body.begin(), body.end(), nullptr, false);
-  if (parsed.is_discarded()) {
-    // An empty or blank body reads as no object, as the server's null does.
-    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) return std::nullopt;
-    throw QueueResponseError("the queue response is not JSON");
-  }
+  // An empty or blank body reads as no object, as the server's null does.
+  if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) return std::nullopt;
+  // Bounded nesting: the answer comes from outside.
+  engine::JsonReadResult<json> read = engine::JsonReader::Parse(body);
+  // The reader quotes the offending bytes, which need not be UTF-8.
+  if (!read.ok()) throw QueueResponseError("the queue response is not JSON: " + Utility::Utf8Text::Sanitize(read.error));
+  const json& parsed = *read.document;
   if (parsed.is_null()) return std::nullopt;
   if (!parsed.is_object()) throw QueueResponseError(std::string("the queue response is ") + parsed.type_name() + ", not an object");
   QueueResponse response;

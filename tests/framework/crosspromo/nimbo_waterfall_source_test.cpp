@@ -226,7 +226,8 @@ TEST_P(NimboBrokenQueueTest, LogsAndLeavesEveryUnitWithoutAds) {
   server.Route("POST", "/api/queue", {.status = 200, .body = GetParam().body, .contentType = "application/json"});
   UseConsent({{ConsentType::AdvertisingIdentifier, ConsentStatus::Denied}});
   StartService();
-  ASSERT_TRUE(FramesUntil([&] { return Count(GetParam().type, GetParam().message) == 1; })) << GetParam().message;
+  ASSERT_TRUE(FramesUntil([&] { return Count(GetParam().type, GetParam().message) == 1; }, 600))
+      << GetParam().message << "\nlogged errors: " << ::testing::PrintToString(world.log().Messages(LogType::Error));
   RunSeconds(0.5);
   for (AdUnit unit : {AdUnit::EmbeddedSquare, AdUnit::Banner, AdUnit::Interstitial, AdUnit::Rewarded}) {
     EXPECT_FALSE(Controller(unit).IsAvailable()) << static_cast<int>(unit);
@@ -243,10 +244,20 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenBody{"Empty", "", LogType::Warning, "[nimbo] Queue response was successful, but the response body is null!"},
         BrokenBody{"JsonNull", "null", LogType::Warning,
                    "[nimbo] Queue response was successful, but the response body is null!"},
-        BrokenBody{"NotJson", "{\"app\": ", LogType::Error, kException + "the queue response is not JSON"},
+        BrokenBody{"NotJson", "{\"app\": ", LogType::Error,
+                   kException + "the queue response is not JSON: parse error at line 1, column 9: syntax error while "
+                                "parsing value - unexpected end of input; expected '[', '{', or a literal, at 'app'"},
         BrokenBody{"Array", "[1,2]", LogType::Error, kException + "the queue response is array, not an object"},
         BrokenBody{"DeeplyNested", std::string(100000, '[') + std::string(100000, ']'), LogType::Error,
-                   kException + "the queue response is array, not an object"},
+                   kException + "the queue response is not JSON: objects and lists are nested deeper than 64 levels, at '" +
+                       [] {
+                         std::string path;
+                         for (int level = 0; level < 64; ++level) path += "[0]";
+                         return path;
+                       }() + "'"},
+        BrokenBody{"NotUtf8", "{\"app\":\"\xff\xfe\",\"ad_units\":{}}", LogType::Error,
+                   kException + "the queue response is not JSON: parse error at line 1, column 9: syntax error while parsing "
+                                "value - invalid string: ill-formed UTF-8 byte; last read: '\"\uFFFD', at 'app'"},
         BrokenBody{"NoAdUnits", "{\"app\":\"com.StudioPennow.Marudo3D\"}", LogType::Error,
                    kException + "the queue response has no \"ad_units\" object"},
         BrokenBody{"AdUnitsNotAnObject", "{\"ad_units\":[]}", LogType::Error,
