@@ -93,7 +93,7 @@ CrossPromoService::CrossPromoService(AssetsDownloadManager::AssetsServiceLookup 
 }
 
 CrossPromoService::~CrossPromoService() {
-  if (isInitialized_ || waterfallsSource_) Deinitialize();
+  if (isInitialized_) Deinitialize();
   link_->service = nullptr;
 }
 
