@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/core/debug.h"
 #include "engine/platform/url_opener.h"
+#include "engine/render/screen.h"
 #include "engine/ui/event_system.h"
 #include "plugins/crosspromotion/web_view_ad_view.h"
 #include "tests/plugins/crosspromotion/web_view_test_screen.h"
@@ -113,5 +115,46 @@ TEST_F(WebViewInterstitialTest, AVideoIsDrawnByItsFirstFrame) {
   EXPECT_GT(bottom.g, 100) << bottom;
   EXPECT_LT(bottom.b, 60) << bottom;
 }
+
+}  // namespace
+
+namespace {
+
+struct ScreenSize {
+  const char* name;
+  int width;
+  int height;
+};
+
+class WebViewFullScreenLayout : public WebViewInterstitialTest, public ::testing::WithParamInterface<ScreenSize> {};
+
+bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+  return inner.xMin() >= outer.xMin() - 0.5f && inner.yMin() >= outer.yMin() - 0.5f &&
+         inner.xMax() <= outer.xMax() + 0.5f && inner.yMax() <= outer.yMax() + 0.5f;
+}
+
+TEST_P(WebViewFullScreenLayout, ThePictureAndTheCloseButtonStayOnScreenApartAndThePictureKeepsItsShape) {
+  engine::Screen::SetSize(GetParam().width, GetParam().height);
+  world.Frame();
+  Show("i1", picturePath);
+  WebViewAdView* view = WebViewAdView::OpenFullScreen();
+  ASSERT_NE(view, nullptr);
+  world.Frame();
+  const engine::Rect screen(0.0f, 0.0f, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height));
+  const engine::Rect picture =
+      static_cast<const engine::RectTransform&>(view->clickArea()->transform()).GetScreenRect();
+  const engine::Rect close = static_cast<const engine::RectTransform&>(view->closeButton()->transform()).GetScreenRect();
+  EXPECT_TRUE(Inside(picture, screen)) << picture.x << " " << picture.y << " " << picture.width << " " << picture.height;
+  EXPECT_TRUE(Inside(close, screen)) << close.x << " " << close.y;
+  EXPECT_FALSE(picture.Overlaps(close)) << "the close button covers no part of the ad";
+  EXPECT_NEAR(picture.width / picture.height, 2.0f, 0.01f) << "the 64 × 32 picture keeps its shape";
+  EXPECT_GT(picture.width, 0.5f * std::min(screen.width, 1000.0f / 1920.0f * screen.height))
+      << "and is not a postage stamp";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WebViewFullScreenLayout,
+                         ::testing::Values(ScreenSize{"Phone", 621, 1344}, ScreenSize{"Desktop", 1280, 720},
+                                           ScreenSize{"Square", 800, 800}, ScreenSize{"Tall", 400, 1600}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
