@@ -29,7 +29,9 @@ const engine::TypeRegistration<IImpressionTarget, NimboImpressionTarget> kRegist
 
 engine::Task<void> SendEvent(EventPayload payload) {
   const auto node = Config::ConfigStore::Get<NimboConfigNode>();
-  const std::string url = WithPath(node ? node->serviceUrl : std::string(NimboConfigNode::kDevelopmentServiceUrl), "api/event");
+  // Without a node, or with one naming no server, there is nobody to tell.
+  if (!node || node->serviceUrl.empty()) co_return;
+  const std::string url = WithPath(node->serviceUrl, "api/event");
   const engine::HttpResult result =
       co_await engine::Http::SendAsync(engine::HttpRequest::Post(url, payload.ToJson(), "application/json"));
   const int status = result.response.statusCode;

@@ -30,6 +30,12 @@ const engine::TypeRegistration<IWaterfallsSource, NimboWaterfallSource> kRegistr
 const engine::TypeRegistration<IWaterfallsSource, NimboWaterfallSource> kQualifiedRegistration(
     "Velmora.CrossPromo.Nimbo.NimboWaterfallSource");
 
+std::shared_ptr<NimboConfigNode> NodeWithoutServer() {
+  auto node = std::make_shared<NimboConfigNode>();
+  node->serviceUrl.clear();
+  return node;
+}
+
 std::string DeviceLanguage() {
   const std::string language = Metadata::SystemLocaleProvider::CultureInfo().locale().getLanguage();
   // The invariant culture's two-letter name, as the platform spells it.
@@ -89,7 +95,8 @@ struct NimboWaterfallSource::State : std::enable_shared_from_this<State> {
       Log::Warning("[nimbo] App Id is not set in Nimbo Config Node. Won't query service for ads.");
       return;
     }
-    const std::shared_ptr<NimboConfigNode> node = configNode ? configNode : std::make_shared<NimboConfigNode>();
+    // A missing node names no server: the same as one whose serviceUrl is empty.
+    const std::shared_ptr<NimboConfigNode> node = configNode ? configNode : NodeWithoutServer();
     if (!node->queryForBanners && !node->queryForEmbeddedSquare && !node->queryForInterstitials && !node->queryForRewarded) {
       Log::Warning(
           "[nimbo] There's no ad unit for which 'Use' is marked as 'true' in the Nimbo Config Node. Won't query service for ads.");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -145,6 +146,16 @@ TEST_F(NimboImpressionTest, AServerSideFailureIsLoggedAndStillCountsAsHandled) {
   EXPECT_TRUE(Execute(target, AdUnit::Banner, Info()));
   EXPECT_EQ(Count(LogType::Error, "[nimbo] Impression event failed server-side.\nHttp code:503\nMessage:\nbusy"), 1);
   EXPECT_EQ(RequestsTo("/api/event").size(), 1u) << "no retry";
+}
+
+TEST_F(NimboImpressionTest, WithoutANodeNoEventIsSentAnywhere) {
+  std::filesystem::remove(configRoot / "CrossPromo.Nimbo.json");
+  Velmora::Config::ConfigStore::ClearCache();
+  NimboImpressionTarget target;
+  target.Initialize();
+  EXPECT_TRUE(Execute(target, AdUnit::Banner, Info()));
+  EXPECT_EQ(server.requestCount(), 0u);
+  EXPECT_TRUE(world.log().Messages(LogType::Error).empty());
 }
 
 TEST_F(NimboImpressionTest, AUnitOutsideTheEnumerationIsAnArgumentError) {

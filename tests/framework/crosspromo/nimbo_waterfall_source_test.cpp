@@ -153,6 +153,16 @@ TEST_F(NimboFixture, ANodeWithoutAServerSendsNothing) {
             1);
 }
 
+TEST_F(NimboFixture, WithoutANodeNoQueueIsSentAnywhere) {
+  StartService();
+  RunSeconds(0.3);
+  EXPECT_EQ(server.requestCount(), 0u);
+  EXPECT_EQ(Count(LogType::Warning,
+                  "[nimbo] The Nimbo Config Node names no serviceUrl, so no house ads are fetched. Set serviceUrl in "
+                  "CrossPromo.Nimbo (or start the game with --houseads-url)."),
+            1);
+}
+
 TEST_F(NimboFixture, AServerErrorIsTriedThreeTimesThreeSecondsApartThenGivenUp) {
   NimboNode();
   AnswerQueue({{"error", "boom"}}, 500);
