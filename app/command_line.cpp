@@ -20,6 +20,7 @@ constexpr std::string_view kSeedRange = "an integer from 0 to 4294967295";
 constexpr std::string_view kNonEmptyPath = "a non-empty path";
 constexpr std::string_view kLanguageName = "a language name";
 constexpr std::string_view kAddress = "an address";
+constexpr std::string_view kHttpAddress = "an http:// or https:// address with a host";
 
 struct OptionSpec {
   std::string_view name;         // with the leading dashes
@@ -122,6 +123,13 @@ const std::vector<OptionSpec>& Options() {
       {"--remote-config-url", "URL", kAddress, "fetch remote configuration from this http address, not remote_config.json",
        [](std::string_view v, CommandLineOptions& o) {
          o.remoteConfigUrl = std::string(v);
+         return true;
+       }},
+      {"--houseads-url", "URL", kHttpAddress, "fetch house ads from this http(s) server (e.g. http://127.0.0.1:8080); shows a house square",
+       [](std::string_view v, CommandLineOptions& o) {
+         if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) return false;
+         if (v.find_first_of(" \t\r\n") != std::string_view::npos || v.size() <= v.find("//") + 2) return false;
+         o.houseAdsUrl = std::string(v);
          return true;
        }},
   };

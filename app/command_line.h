@@ -24,6 +24,7 @@ struct CommandLineOptions {
   std::string language;        // empty: the stored choice, else the device's language
   std::string remoteConfigUrl; // empty: remote_config.json in the data folder
   std::string audioDumpPath;   // empty: sound goes to the sound card (or nowhere headless)
+  std::string houseAdsUrl;     // empty: the house-ad server of the "CrossPromo.Nimbo" node (none shipped)
 };
 
 struct CommandLineResult {

@@ -4,6 +4,7 @@
 #include "framework/core/core.h"
 #include "framework/core/logger_configurator_service.h"
 #include "framework/core/platform_application.h"
+#include "framework/crosspromo/cross_promo_service.h"
 #include "framework/data/data_service.h"
 #include "framework/localization/localization_service.h"
 #include "framework/privacy/application_metadata_service.h"
@@ -27,6 +28,7 @@ FrameworkStartup::FrameworkStartup(engine::EngineLoop& loop) : loop_(loop) {
   Velmora::Core::RegisterService<Velmora::Privacy::ConsentService, Velmora::Privacy::IConsentService>();
   Velmora::Core::RegisterService<Velmora::Assets::AssetsService, Velmora::Assets::IAssetsService>();
   Velmora::Core::RegisterService<Velmora::Data::DataService, Velmora::Data::IDataService>();
+  Velmora::Core::RegisterService<Velmora::CrossPromo::CrossPromoService, Velmora::CrossPromo::ICrossPromoService>();
   Velmora::Core::RegisterService<Velmora::Localization::LocalizationService,
                                  Velmora::Localization::ILocalizationService>();
   Velmora::Core::Initialize();

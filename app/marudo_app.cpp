@@ -12,6 +12,7 @@
 #include "app/demo_scene.h"
 #include "app/engine_host.h"
 #include "app/framework_startup.h"
+#include "app/house_ad_square.h"
 #include "app/player_prefs_session.h"
 #include "content/game_content.h"
 #include "content/stage_catalog.h"
@@ -26,6 +27,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/video/ffmpeg_video_player_decoder.h"
 #include "framework/core/core.h"
+#include "framework/crosspromo/nimbo/nimbo_config_node.h"
 #include "framework/localization/i_localization_service.h"
 #include "game/bot/bot.h"
 #include "plugins/crosspromotion/web_view_interstitial.h"
@@ -184,6 +186,8 @@ int Run(const CommandLineOptions& options) {
   }
   plugins::RegisterDesktopPlugins();
   plugins::NativeFirebaseRemoteConfig::Shared()->SetSourceUrl(options.remoteConfigUrl);
+  // The shipped node names no house-ad server; this option gives one before the service starts.
+  if (!options.houseAdsUrl.empty()) Velmora::CrossPromo::Nimbo::NimboConfigNode::UseServer(options.houseAdsUrl);
   // The bot cannot read the privacy popup: it accepts as soon as it is up, so the run is the
   // game's and not a wait for a click.
   if (options.autoplay) plugins::PrivacyPopup::Shared()->SetAutoAcceptFrames(0);
@@ -208,6 +212,7 @@ int Run(const CommandLineOptions& options) {
   if (hasStages) {
     // Scene data faults throw here with a message naming what is missing.
     content::BuildGame(host.scene());
+    if (!options.houseAdsUrl.empty()) AttachHouseAdSquare(host.scene());
     if (options.autoplay) marudo::Bot::Attach(host.scene(), host.scriptedInput(), seed);
   } else {
     BuildDemoScene(host.scene());

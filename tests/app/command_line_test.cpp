@@ -98,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const CommandLineOptions& o) { EXPECT_EQ(o.remoteConfigUrl, "http://127.0.0.1:8080/rc.json"); }},
         AcceptedCase{"AudioDumpPathIsTakenAsGiven", {"--audio-dump", "runs/out.wav"},
                      [](const CommandLineOptions& o) { EXPECT_EQ(o.audioDumpPath, "runs/out.wav"); }},
+        AcceptedCase{"HouseAdsServerIsTakenAsGiven", {"--houseads-url", "http://127.0.0.1:8787"},
+                     [](const CommandLineOptions& o) { EXPECT_EQ(o.houseAdsUrl, "http://127.0.0.1:8787"); }},
         AcceptedCase{"SeedReachesTheTopOfItsRange", {"--seed", "4294967295"},
                      [](const CommandLineOptions& o) { EXPECT_EQ(o.seed, 4294967295u); }},
         AcceptedCase{"RepeatedOptionKeepsTheLastValue", {"--frames", "3", "--frames=9"},
@@ -172,6 +174,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "marudo3d: option '--audio-dump' needs a value (a non-empty path); see --help"},
         RejectedCase{"EmptyLanguage", {"--lang="},
                      "marudo3d: option '--lang' needs a value (a language name); see --help"},
+        RejectedCase{"HouseAdsServerOfAnotherScheme", {"--houseads-url", "file:///tmp/ads"},
+                     "marudo3d: option '--houseads-url' expects an http:// or https:// address with a host, got "
+                     "'file:///tmp/ads'; see --help"},
+        RejectedCase{"HouseAdsServerWithoutHost", {"--houseads-url=http://"},
+                     "marudo3d: option '--houseads-url' expects an http:// or https:// address with a host, got "
+                     "'http://'; see --help"},
         RejectedCase{"ErrorAfterHelpIsStillReported", {"--help", "--bogus"},
                      "marudo3d: unknown option '--bogus'; see --help"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -187,6 +195,8 @@ TEST(HelpText, DocumentsEveryAcceptedOptionOnItsOwnLine) {
       {"--seconds", "S"},      {"--fixed-dt", "S"},    {"--seed", "N"},         {"--data-dir", "DIR"},
       {"--screenshot", "PATH"}, {"--width", "W"},       {"--height", "H"},         {"--gles", ""},
       {"--lang", "NAME"},      {"--remote-config-url", "URL"}, {"--audio-dump", "PATH"},
+      {"--screenshot", "PATH"}, {"--width", "W"},       {"--height", "H"},         {"--lang", "NAME"},
+      {"--remote-config-url", "URL"}, {"--houseads-url", "URL"},
   };
   for (const auto& [name, placeholder] : options) {
     int matching = 0;
@@ -197,8 +207,9 @@ TEST(HelpText, DocumentsEveryAcceptedOptionOnItsOwnLine) {
     EXPECT_EQ(matching, 1) << name << " in:\n" << help;
 
     // Each documented option must also be one the parser takes.
+    const std::string value = name == "--houseads-url" ? "http://127.0.0.1:8080" : "1";
     const auto parsed = Parse(placeholder.empty() ? std::vector<std::string>{name}
-                                                  : std::vector<std::string>{name, "1"});
+                                                  : std::vector<std::string>{name, value});
     EXPECT_TRUE(parsed.options.has_value()) << name << ": " << parsed.error;
   }
   EXPECT_EQ(lines.size(), options.size() + 1) << "a usage line plus one line per option";

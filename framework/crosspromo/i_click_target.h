@@ -1,0 +1,19 @@
+#pragma once
+// Where a click goes. The service asks the targets highest priority first; the first whose
+// task yields true has handled it.
+#include "engine/core/task.h"
+#include "framework/crosspromo/ad_unit.h"
+#include "framework/crosspromo/displayed_ad_info.h"
+
+namespace Velmora::CrossPromo {
+
+class IClickTarget {
+ public:
+  virtual ~IClickTarget() = default;
+  virtual int Priority() const = 0;
+  virtual void Initialize() = 0;
+  virtual void Deinitialize() = 0;
+  virtual engine::Task<bool> ExecuteClick(AdUnit adUnit, DisplayedAdInfo info) = 0;
+};
+
+}  // namespace Velmora::CrossPromo
