@@ -194,9 +194,7 @@ TEST(HelpText, DocumentsEveryAcceptedOptionOnItsOwnLine) {
       {"--help", ""},          {"--headless", ""},     {"--autoplay", ""},      {"--frames", "N"},
       {"--seconds", "S"},      {"--fixed-dt", "S"},    {"--seed", "N"},         {"--data-dir", "DIR"},
       {"--screenshot", "PATH"}, {"--width", "W"},       {"--height", "H"},         {"--gles", ""},
-      {"--lang", "NAME"},      {"--remote-config-url", "URL"}, {"--audio-dump", "PATH"},
-      {"--screenshot", "PATH"}, {"--width", "W"},       {"--height", "H"},         {"--lang", "NAME"},
-      {"--remote-config-url", "URL"}, {"--houseads-url", "URL"},
+      {"--lang", "NAME"},      {"--remote-config-url", "URL"}, {"--audio-dump", "PATH"}, {"--houseads-url", "URL"},
   };
   for (const auto& [name, placeholder] : options) {
     int matching = 0;
