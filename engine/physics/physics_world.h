@@ -62,6 +62,12 @@ class PhysicsWorld : public IEngineSystem {
   std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                     const Quaternion& orientation, QueryFilter filter);
 
+  // What Bullet holds right now: collision objects (bodies, static colliders, triggers riding
+  // bodies) and joints. Parked bodies (kinematic, no collider, not jointed to a dynamic
+  // body) and joints between them are left out, so these show what each step pays for.
+  int simulatedObjectCount() const;
+  int simulatedJointCount() const;
+
   // The Bullet side, for the physics components to register with.
   detail::PhysicsWorldImpl& impl() { return *impl_; }
 

@@ -46,6 +46,9 @@ class PhysicsWorldImpl {
   void Step(float seconds);
   void Sync();
 
+  int simulatedObjectCount() const { return world_->getNumCollisionObjects(); }
+  int simulatedJointCount() const { return world_->getNumConstraints(); }
+
   Vector3 gravity() const;
   void SetGravity(const Vector3& value);
 
@@ -89,9 +92,11 @@ class PhysicsWorldImpl {
   void Teleport(Rigidbody& body);
   void UpdateRidingTriggers(Rigidbody& body);
   void ApplyPendingForces(float seconds);
-  void ApplyMoves();
+  void ApplyMoves(float seconds);
   void WriteBack();
   void ClampSpin(Rigidbody& body);
+  bool NeedsBullet(const Rigidbody& body) const;
+  void SettleParking();
 
   // Joints.
   void TryBuildJoint(Joint& joint);
@@ -128,10 +133,12 @@ class PhysicsWorldImpl {
   std::vector<Joint*> joints_;
   std::vector<Rigidbody*> forceQueue_;
   std::vector<Rigidbody*> moveQueue_;
+  std::vector<Rigidbody*> parkedMoved_;  // parked bodies given a velocity by last step's move
   std::vector<Rigidbody*> writeOrder_;
   bool writeOrderDirty_ = true;
   bool aabbsStale_ = false;
   bool jointsPending_ = false;
+  bool parkingPending_ = false;  // a body may have to join or leave Bullet, or a joint with it
   bool problemsPending_ = false;
   unsigned seenLayerVersion_ = 0;
   btVector3 gravity_{0.0f, -9.81f, 0.0f};

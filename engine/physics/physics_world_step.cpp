@@ -123,6 +123,7 @@ void PhysicsWorldImpl::Sync() {
     jointsPending_ = false;
     for (Joint* joint : std::vector<Joint*>(joints_)) TryBuildJoint(*joint);
   }
+  SettleParking();
 }
 
 void PhysicsWorldImpl::SyncColliders() {
@@ -170,6 +171,8 @@ void PhysicsWorldImpl::SyncBodies() {
   for (Rigidbody* body : bodies_) {
     BodyState& state = *body->state_;
     if (!state.needsRebuild && body->gameObject().layer() != state.info.layer) state.needsRebuild = true;
+    // Parked without colliders: nothing to follow; joining poses it from its Transform.
+    if (!state.needsRebuild && !state.inWorld && state.colliders.empty()) continue;
     if (!state.needsRebuild) {
       const std::uint64_t signature = ChainSignature(body->transform());
       if (signature == state.signature) continue;
@@ -237,7 +240,7 @@ void PhysicsWorldImpl::WakeAround(const btCollisionObject& object) {
 
 void PhysicsWorldImpl::Step(float seconds) {
   Sync();
-  ApplyMoves();
+  ApplyMoves(seconds);
   ApplyPendingForces(seconds);
   for (Rigidbody* body : bodies_) {
     BodyState& state = *body->state_;
@@ -248,10 +251,32 @@ void PhysicsWorldImpl::Step(float seconds) {
   DispatchContacts();
 }
 
-void PhysicsWorldImpl::ApplyMoves() {
+void PhysicsWorldImpl::ApplyMoves(float seconds) {
+  // As Bullet does for a kinematic body: the velocity a move implies lasts one step.
+  for (Rigidbody* body : parkedMoved_) {
+    if (body->state_->inWorld) continue;  // joined since: Bullet owns its velocity now
+    body->state_->body->setLinearVelocity(btVector3(0, 0, 0));
+    body->state_->body->setAngularVelocity(btVector3(0, 0, 0));
+  }
+  parkedMoved_.clear();
   for (Rigidbody* body : moveQueue_) {
     BodyState& state = *body->state_;
-    if (!state.inWorld) continue;
+    if (!state.inWorld) {
+      // Parked, so kinematic: the move simply lands, as the write-back would have put it.
+      Transform& transform = body->transform();
+      const btTransform from = RigidPose(transform);
+      btTransform to = from;
+      if (body->hasMovePosition_) to.setOrigin(ToBt(body->movePosition_));
+      if (body->hasMoveRotation_) to.setRotation(ToBt(body->moveRotation_.normalized()));
+      body->hasMovePosition_ = body->hasMoveRotation_ = false;
+      btVector3 linear, angular;
+      btTransformUtil::calculateVelocity(from, to, seconds, linear, angular);
+      state.body->setLinearVelocity(linear);
+      state.body->setAngularVelocity(angular);
+      parkedMoved_.push_back(body);
+      transform.SetPositionAndRotation(FromBt(to.getOrigin()), FromBt(to.getRotation()));
+      continue;
+    }
     btTransform objectFrame = state.body->getWorldTransform() * state.offsetInverse;
     if (body->hasMovePosition_) objectFrame.setOrigin(ToBt(body->movePosition_));
     if (body->hasMoveRotation_) objectFrame.setRotation(ToBt(body->moveRotation_.normalized()));
