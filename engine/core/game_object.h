@@ -1,6 +1,7 @@
 #pragma once
 // An object in the scene: a name, a layer, an active flag, its Transform and components.
 // The Scene owns every GameObject; a GameObject owns its components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -31,6 +32,9 @@ class GameObject final : public Object {
 
   int layer() const { return layer_; }
   void SetLayer(int layer);  // 0…31; throws std::out_of_range otherwise
+  // Bumped by every SetLayer of any object, so systems that mirror layers can skip a
+  // check of their own when nothing changed.
+  static std::uint64_t layerChangeCount() { return layerChanges_; }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -119,6 +123,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool destroying_ = false;
   int layer_ = 0;
+  inline static std::uint64_t layerChanges_ = 0;
   std::string tag_ = "Untagged";
 };
 

@@ -80,6 +80,7 @@ btMatrix3x3 JointBasis(const Vector3& axis, const Vector3& secondary) {
 }  // namespace
 
 std::uint64_t ChainSignature(const Transform& from, const Transform* stop) {
+  if (stop == nullptr) return from.worldVersion();
   std::uint64_t hash = 0x9E3779B97F4A7C15ull;
   for (const Transform* t = &from; t != nullptr && t != stop; t = t->parent()) {
     hash = Mix(hash ^ static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(t)));
@@ -320,6 +321,7 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody& body) {
   EraseValue(forceQueue_, &body);
   EraseValue(moveQueue_, &body);
   EraseValue(parkedMoved_, &body);
+  EraseValue(written_, &body);
   writeOrder_.clear();
   writeOrderDirty_ = true;
   body.hasPending_ = false;

@@ -135,6 +135,10 @@ class PhysicsWorldImpl {
   std::vector<Rigidbody*> moveQueue_;
   std::vector<Rigidbody*> parkedMoved_;  // parked bodies given a velocity by last step's move
   std::vector<Rigidbody*> writeOrder_;
+  std::vector<Rigidbody*> written_;  // moved by the last step: their boxes are stale until a query
+  // What the last Sync saw; when nothing changed since, the next one has nothing to do.
+  std::uint64_t seenTransformChanges_ = ~std::uint64_t{0};
+  std::uint64_t seenLayerChanges_ = ~std::uint64_t{0};
   bool writeOrderDirty_ = true;
   bool aabbsStale_ = false;
   bool jointsPending_ = false;
@@ -152,8 +156,8 @@ inline bool SameScale(const Vector3& a, const Vector3& b) { return a.x == b.x &&
 // Whether the collision matrix keeps the two layers (0 … 31, unchecked) apart.
 bool LayersIgnored(int layer1, int layer2);
 
-// A hash of the transforms from `from` up to (not including) `stop` and their versions:
-// changes whenever any of them changes locally or the chain is re-parented.
+// Changes whenever any transform from `from` up to (not including) `stop` changes locally or
+// the chain is re-parented: the world version for a whole chain, else a hash of the part.
 std::uint64_t ChainSignature(const Transform& from, const Transform* stop = nullptr);
 
 }  // namespace engine::detail

@@ -116,8 +116,16 @@ void PhysicsWorldImpl::Sync() {
     seenLayerVersion_ = version;
     RefilterAll();
   }
-  SyncColliders();
-  SyncBodies();
+  // Transforms and layers are the only things polled; components report their own changes.
+  const std::uint64_t transformChanges = Transform::changeCount();
+  const std::uint64_t layerChanges = GameObject::layerChangeCount();
+  if (transformChanges != seenTransformChanges_ || layerChanges != seenLayerChanges_) {
+    SyncColliders();
+    SyncBodies();
+    // Whatever the two passes moved or rebuilt is mirrored already.
+    seenTransformChanges_ = Transform::changeCount();
+    seenLayerChanges_ = GameObject::layerChangeCount();
+  }
   ReportProblems();
   if (jointsPending_) {
     jointsPending_ = false;
@@ -209,9 +217,19 @@ void PhysicsWorldImpl::RefilterAll() {
   }
 }
 
+// Only what the step moved: everything else keeps the box it was given when it was placed.
 void PhysicsWorldImpl::RefreshAabbs() {
   if (!aabbsStale_) return;
-  world_->updateAabbs();
+  for (Rigidbody* body : written_) {
+    BodyState& state = *body->state_;
+    if (!state.inWorld) continue;
+    world_->updateSingleAabb(state.body.get());
+    if (state.riders == 0) continue;
+    for (Collider* collider : state.colliders) {
+      if (collider->isTrigger() && collider->state_->inWorld) world_->updateSingleAabb(collider->state_->object.get());
+    }
+  }
+  written_.clear();
   aabbsStale_ = false;
 }
 
@@ -326,7 +344,7 @@ void PhysicsWorldImpl::WriteBack() {
                      [](const Rigidbody* a, const Rigidbody* b) { return a->state_->depth < b->state_->depth; });
     writeOrderDirty_ = false;
   }
-  std::vector<Rigidbody*> written;
+  written_.clear();
   for (Rigidbody* body : writeOrder_) {
     BodyState& state = *body->state_;
     if (!state.inWorld) continue;
@@ -340,9 +358,9 @@ void PhysicsWorldImpl::WriteBack() {
     const btTransform frame = state.body->getWorldTransform() * state.offsetInverse;
     body->transform().SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()));
     UpdateRidingTriggers(*body);
-    written.push_back(body);
+    written_.push_back(body);
   }
-  for (Rigidbody* body : written) body->state_->signature = ChainSignature(body->transform());
+  for (Rigidbody* body : written_) body->state_->signature = ChainSignature(body->transform());
   aabbsStale_ = true;
 }
 
