@@ -47,6 +47,7 @@ class GameObject final : public Object {
     static_assert(!std::is_base_of_v<Transform, T>, "a GameObject has exactly one Transform; choose it at creation");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    component->hooks_ = HooksOf<T>();
     Attach(std::move(component));
     return ref;
   }
@@ -109,6 +110,31 @@ class GameObject final : public Object {
   friend class Behaviour;
 
   void Attach(std::unique_ptr<Component> component);
+
+  // The per-frame hooks T overrides, so the scene never calls an empty default. A hook T
+  // declares where it cannot be seen from here (private, protected) counts as overridden.
+  template <class T>
+  static constexpr std::uint8_t HooksOf() {
+    using Hook = void (Component::*)();
+    auto overrides = [](auto member) { return !std::is_same_v<decltype(member), Hook>; };
+    std::uint8_t hooks = 0;
+    if constexpr (requires { &T::FixedUpdate; }) {
+      if (overrides(&T::FixedUpdate)) hooks |= Component::kFixedUpdateHook;
+    } else {
+      hooks |= Component::kFixedUpdateHook;
+    }
+    if constexpr (requires { &T::Update; }) {
+      if (overrides(&T::Update)) hooks |= Component::kUpdateHook;
+    } else {
+      hooks |= Component::kUpdateHook;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+      if (overrides(&T::LateUpdate)) hooks |= Component::kLateUpdateHook;
+    } else {
+      hooks |= Component::kLateUpdateHook;
+    }
+    return hooks;
+  }
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
