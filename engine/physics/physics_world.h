@@ -67,6 +67,9 @@ class PhysicsWorld : public IEngineSystem {
   // body) and joints between them are left out, so these show what each step pays for.
   int simulatedObjectCount() const;
   int simulatedJointCount() const;
+  // Wall time spent inside Bullet's own step so far (s): what benchmarks hold the engine's
+  // share of a step against.
+  double bulletStepSeconds() const;
 
   // The Bullet side, for the physics components to register with.
   detail::PhysicsWorldImpl& impl() { return *impl_; }

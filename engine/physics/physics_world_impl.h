@@ -11,8 +11,12 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/contact_point.h"
+#include "engine/physics/contact_pair_table.h"
 #include "engine/physics/physics_state.h"
 #include "engine/physics/physics_world.h"
 
@@ -48,6 +52,7 @@ class PhysicsWorldImpl {
 
   int simulatedObjectCount() const { return world_->getNumCollisionObjects(); }
   int simulatedJointCount() const { return world_->getNumConstraints(); }
+  double bulletStepSeconds() const { return bulletStepSeconds_; }
 
   Vector3 gravity() const;
   void SetGravity(const Vector3& value);
@@ -73,6 +78,17 @@ class PhysicsWorldImpl {
     Ref<Collider> a;
     Ref<Collider> b;
     bool trigger = false;
+  };
+  // Contact data of one touching pair from collider a's side; b's side is the mirror image.
+  struct ContactData {
+    std::vector<ContactPoint> points;
+    Vector3 impulse;
+    Vector3 relativeVelocity;
+  };
+  enum class Phase { Enter, Stay, Exit };
+  struct ContactEvent {
+    Phase phase = Phase::Enter;
+    std::size_t index = 0;  // into pairs_, or into previousPairs_ for Exit
   };
 
   // Collider placement.
@@ -119,6 +135,9 @@ class PhysicsWorldImpl {
   // Contacts.
   void DispatchContacts();
   bool HasListeners(Collider& collider);
+  ContactData& NewContactData();
+  void FillCollision(const ContactData& data, Collider& self, Collider& other, bool selfIsA);
+  void Deliver(Phase phase, bool trigger, Collider& self, Collider& other);
 
   PhysicsWorld& owner_;
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -146,8 +165,18 @@ class PhysicsWorldImpl {
   bool problemsPending_ = false;
   unsigned seenLayerVersion_ = 0;
   btVector3 gravity_{0.0f, -9.81f, 0.0f};
+  double bulletStepSeconds_ = 0.0;
 
   std::vector<TrackedPair> pairs_;  // touching pairs with listeners after the last step
+  // Storage DispatchContacts reuses from step to step, so a steady step allocates nothing.
+  std::vector<TrackedPair> previousPairs_;
+  std::vector<ContactData> contactData_;  // parallel to pairs_; the first contactCount_ are live
+  std::size_t contactCount_ = 0;
+  ContactPairTable pairIndex_;
+  ContactPairTable previousIndex_;
+  std::vector<ContactEvent> events_;
+  std::vector<Ref<MonoBehaviour>> receivers_;
+  Collision collision_;
 };
 
 // Exactly equal: a shape is rebuilt for any change of scale, however small.
