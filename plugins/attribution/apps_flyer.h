@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "plugins/api/apps_flyer_sdk.h"
+#include "plugins/utilities/bounded_record.h"
 
 namespace plugins {
 
@@ -48,7 +49,7 @@ class AppsFlyer final : public IAppsFlyerSdk {
   void Note(std::string call);
 
   mutable std::mutex mutex_;
-  std::vector<std::string> calls_;
+  BoundedRecord<std::string> calls_;
   std::string callbackObject_;
 };
 

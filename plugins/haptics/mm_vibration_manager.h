@@ -14,6 +14,7 @@
 
 #include "plugins/haptics/haptic_pulse.h"
 #include "plugins/haptics/haptic_types.h"
+#include "plugins/utilities/bounded_record.h"
 
 namespace plugins {
 
@@ -24,8 +25,9 @@ class MMVibrationManager {
   static void SetHapticsActive(bool active);
   static bool HapticsActive();
 
-  // Pulses let through since the start or the last ClearRecorded, oldest first.
-  static const std::vector<HapticPulse>& RecordedPulses();
+  // The last pulses let through (BoundedRecord's capacity) since the start or the last
+  // ClearRecorded, oldest first.
+  static std::vector<HapticPulse> RecordedPulses();
   static void ClearRecorded();
 };
 
