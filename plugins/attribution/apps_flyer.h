@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/bounded_record.h"
 #include "plugins/api/apps_flyer_sdk.h"
-#include "plugins/utilities/bounded_record.h"
 
 namespace plugins {
 
@@ -49,7 +49,7 @@ class AppsFlyer final : public IAppsFlyerSdk {
   void Note(std::string call);
 
   mutable std::mutex mutex_;
-  BoundedRecord<std::string> calls_;
+  engine::BoundedRecord<std::string> calls_;
   std::string callbackObject_;
 };
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/bounded_record.h"
 #include "plugins/api/facebook_sdk.h"
-#include "plugins/utilities/bounded_record.h"
 
 namespace plugins {
 
@@ -34,7 +34,7 @@ class FacebookSdk final : public IFacebookSdk, public std::enable_shared_from_th
 
   bool initialized_ = false;
   std::optional<bool> advertiserTracking_;
-  BoundedRecord<std::string> calls_;
+  engine::BoundedRecord<std::string> calls_;
 };
 
 }  // namespace plugins

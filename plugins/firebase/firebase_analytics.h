@@ -29,9 +29,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/bounded_record.h"
 #include "engine/platform/native/native_bundle.h"
 #include "plugins/api/native_firebase_analytics.h"
-#include "plugins/utilities/bounded_record.h"
 
 namespace plugins {
 
@@ -78,9 +78,9 @@ class FirebaseAnalytics final : public INativeFirebaseAnalytics {
   std::string AppInstanceIdFor(const std::string& folder);
 
   mutable std::mutex mutex_;
-  BoundedRecord<RecordedEvent> events_;
-  BoundedRecord<RecordedUserProperty> userProperties_;
-  BoundedRecord<bool> consents_;
+  engine::BoundedRecord<RecordedEvent> events_;
+  engine::BoundedRecord<RecordedUserProperty> userProperties_;
+  engine::BoundedRecord<bool> consents_;
   std::map<std::string, std::string> appInstanceIds_;  // by data folder
   std::string installationAuthToken_;
 };

@@ -7,7 +7,7 @@ namespace {
 
 struct HapticsState {
   bool active = true;
-  BoundedRecord<HapticPulse> pulses;
+  engine::BoundedRecord<HapticPulse> pulses;
 };
 
 HapticsState& State() {

@@ -12,9 +12,9 @@
 // Main thread only, like the game code that calls it.
 #include <vector>
 
+#include "engine/core/bounded_record.h"
 #include "plugins/haptics/haptic_pulse.h"
 #include "plugins/haptics/haptic_types.h"
-#include "plugins/utilities/bounded_record.h"
 
 namespace plugins {
 

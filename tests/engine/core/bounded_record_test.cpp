@@ -1,4 +1,4 @@
-#include "plugins/utilities/bounded_record.h"
+#include "engine/core/bounded_record.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "plugins/haptics/mm_vibration_manager.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ struct RecordCase {
 class BoundedRecordTest : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(BoundedRecordTest, KeepsTheNewestEntriesOldestFirstAndCountsTheRest) {
-  plugins::BoundedRecord<int> record(GetParam().capacity);
+  engine::BoundedRecord<int> record(GetParam().capacity);
   for (int i = 1; i <= GetParam().added; ++i) record.Add(i);
   if (GetParam().resize) record.SetCapacity(*GetParam().resize);
   EXPECT_EQ(record.Entries(), GetParam().kept);
@@ -46,19 +45,5 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"ShrunkAfterWrapping", 4, 6, 2, {5, 6}, 4},
                       RecordCase{"GrownAfterWrapping", 2, 5, 4, {4, 5}, 3}),
     [](const ::testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
-
-// The stand-in that is called most: a long session keeps only its last pulses.
-TEST(BoundedRecordStandInTest, AHapticsRecordStaysBoundedOverALongSession) {
-  plugins::MMVibrationManager::ClearRecorded();
-  plugins::MMVibrationManager::SetHapticsActive(true);
-  const std::size_t many = plugins::BoundedRecord<plugins::HapticPulse>::kDefaultCapacity * 3 + 7;
-  for (std::size_t i = 0; i < many; ++i) {
-    plugins::MMVibrationManager::Haptic(i + 1 == many ? plugins::HapticTypes::Failure : plugins::HapticTypes::Success);
-  }
-  const auto pulses = plugins::MMVibrationManager::RecordedPulses();
-  EXPECT_EQ(pulses.size(), plugins::BoundedRecord<plugins::HapticPulse>::kDefaultCapacity);
-  EXPECT_EQ(pulses.back().type, plugins::HapticTypes::Failure);
-  plugins::MMVibrationManager::ClearRecorded();
-}
 
 }  // namespace

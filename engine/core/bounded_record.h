@@ -1,14 +1,14 @@
 #pragma once
-// What a desktop stand-in remembers of its calls for tests and bots: the last `capacity`
-// entries, oldest first. A stand-in is called for the life of the process (every analytics
-// event, every haptic pulse), so an unbounded record would grow without end; older entries
-// are overwritten in place and counted as dropped. Capacity 0 keeps nothing.
+// A record of the last `capacity` entries, oldest first, for things noted for the life of the
+// process (the calls a stand-in saw, for tests and bots to read): an unbounded list would grow
+// without end. Older entries are overwritten in place and counted as dropped. Capacity 0 keeps
+// nothing.
 // Not synchronised: the owner guards it as it guards the rest of its state.
 #include <cstddef>
 #include <utility>
 #include <vector>
 
-namespace plugins {
+namespace engine {
 
 template <class T>
 class BoundedRecord {
@@ -69,4 +69,4 @@ class BoundedRecord {
   std::size_t dropped_ = 0;
 };
 
-}  // namespace plugins
+}  // namespace engine
