@@ -1,13 +1,16 @@
 // 200 parallel 64 KiB downloads from a local server, through the engine (HttpSystem driven by
 // an engine loop, one non-blocking libcurl step per frame, files written through a part file
 // and renamed) beside the same 200 through a bare libcurl multi loop (blocking poll, files
-// written straight). The memory variants leave the disk out. After the runs the program prints
-// engine/bare ratios of the wall times.
+// written straight, or, as the fair floor, each written to its own part file with write(2) and
+// renamed into place when done, as the engine does). The memory variants leave the disk out.
+// After the runs the program prints engine/bare ratios of the wall times.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <fcntl.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -109,20 +112,33 @@ void ThroughEngine(benchmark::State& state, bool toFiles) {
   state.SetBytesProcessed(state.iterations() * kTransfers * static_cast<std::int64_t>(kBytes));
 }
 
+enum class BareSink { Memory, File, PartFileAndRename };
+
 struct BareTransfer {
   CURL* easy = nullptr;
   std::FILE* file = nullptr;
+  int fd = -1;  // the part file
   std::string memory;
 };
 
 std::size_t BareWrite(char* data, std::size_t size, std::size_t count, void* user) {
   auto* transfer = static_cast<BareTransfer*>(user);
   if (transfer->file != nullptr) return std::fwrite(data, size, count, transfer->file) * size;
+  if (transfer->fd >= 0) {
+    std::size_t left = size * count;
+    while (left > 0) {
+      const ssize_t written = ::write(transfer->fd, data, left);
+      if (written <= 0) return 0;
+      data += written;
+      left -= static_cast<std::size_t>(written);
+    }
+    return size * count;
+  }
   transfer->memory.append(data, size * count);
   return size * count;
 }
 
-void ThroughBareMulti(benchmark::State& state, bool toFiles) {
+void ThroughBareMulti(benchmark::State& state, BareSink sink) {
   TempDir dir;
   std::filesystem::create_directories(dir.path() / "d");
   CURLM* multi = curl_multi_init();
@@ -132,7 +148,12 @@ void ThroughBareMulti(benchmark::State& state, bool toFiles) {
     for (int i = 0; i < kTransfers; ++i) {
       BareTransfer& t = transfers[i];
       t.easy = curl_easy_init();
-      if (toFiles) t.file = std::fopen((dir.path() / "d" / (std::to_string(i) + ".bin")).c_str(), "wb");
+      const std::filesystem::path target = dir.path() / "d" / (std::to_string(i) + ".bin");
+      if (sink == BareSink::File) t.file = std::fopen(target.c_str(), "wb");
+      if (sink == BareSink::PartFileAndRename) {
+        const std::string part = target.string() + ".part";
+        t.fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      }
       curl_easy_setopt(t.easy, CURLOPT_URL, url.c_str());
       curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
       curl_easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, &BareWrite);
@@ -149,10 +170,18 @@ void ThroughBareMulti(benchmark::State& state, bool toFiles) {
     while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
       if (message->msg == CURLMSG_DONE && message->data.result != CURLE_OK) failed = true;
     }
-    for (BareTransfer& t : transfers) {
+    for (int i = 0; i < kTransfers; ++i) {
+      BareTransfer& t = transfers[i];
       curl_multi_remove_handle(multi, t.easy);
       curl_easy_cleanup(t.easy);
       if (t.file != nullptr) std::fclose(t.file);
+      if (t.fd >= 0) {
+        if (::close(t.fd) != 0) failed = true;
+        const std::filesystem::path target = dir.path() / "d" / (std::to_string(i) + ".bin");
+        std::error_code error;
+        std::filesystem::rename(target.string() + ".part", target, error);
+        if (error) failed = true;
+      }
     }
     if (failed) {
       state.SkipWithError("bare libcurl transfer failed");
@@ -164,11 +193,15 @@ void ThroughBareMulti(benchmark::State& state, bool toFiles) {
 }
 
 void BM_EngineDownloadToFiles(benchmark::State& state) { ThroughEngine(state, true); }
-void BM_BareCurlMultiToFiles(benchmark::State& state) { ThroughBareMulti(state, true); }
+void BM_BareCurlMultiToFiles(benchmark::State& state) { ThroughBareMulti(state, BareSink::File); }
+void BM_BareCurlMultiToPartFilesAndRename(benchmark::State& state) {
+  ThroughBareMulti(state, BareSink::PartFileAndRename);
+}
 void BM_EngineSendToMemory(benchmark::State& state) { ThroughEngine(state, false); }
-void BM_BareCurlMultiToMemory(benchmark::State& state) { ThroughBareMulti(state, false); }
+void BM_BareCurlMultiToMemory(benchmark::State& state) { ThroughBareMulti(state, BareSink::Memory); }
 BENCHMARK(BM_EngineDownloadToFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareCurlMultiToFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareCurlMultiToPartFilesAndRename)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EngineSendToMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareCurlMultiToMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -210,6 +243,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n%d parallel downloads of %zu KiB each:\n", kTransfers, kBytes / 1024);
   reporter.PrintRatio("to files ", "BM_EngineDownloadToFiles", "BM_BareCurlMultiToFiles");
+  reporter.PrintRatio("to files, fair floor (part file and rename)", "BM_EngineDownloadToFiles",
+                      "BM_BareCurlMultiToPartFilesAndRename");
   reporter.PrintRatio("to memory", "BM_EngineSendToMemory", "BM_BareCurlMultiToMemory");
   benchmark::Shutdown();
   g_server = nullptr;

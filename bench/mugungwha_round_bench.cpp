@@ -8,14 +8,25 @@
 // Each run builds the scene, plays to the red light, sets everyone running, lets the look
 // catch them all and the devils shoot them (one per frame), then times the next 120 frames
 // (2 s; the rag-dolls live 4 s after their shot) or 100 physics steps.
+//
+// The fair comparison: every frame of those 120 that takes a fixed step is held against the
+// time Bullet's own stepSimulation took inside it (the same world at the same moment), and
+// the frames without a step are reported on their own, per 100 contestants. Run at 1, 2 and 4
+// times the crowd (more rows behind the shipped five), it shows how the engine's share grows.
+// Allocations are counted by replacing the global operator new in this program; a steady
+// frame of the running crowd at a green light should make none.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -35,6 +46,23 @@
 #include "game/rounds/mugungwha/mugungwha_round.h"
 #include "game/rounds/mugungwha/participant_function_mugungwha.h"
 #include "plugins/desktop_plugins.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+// Counting only: the storage itself comes from malloc as before.
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}
+// GCC pairs the inlined free with the library's new, not this one, and warns wrongly.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -96,10 +124,21 @@ class HeadlessRound {
   void Frame() { loop_->RunFrame(); }
   void Step() { physics_.world.OnFixedStep(kPhysicsStep); }
   TimedPhysics& physics() { return physics_; }
+  int contestants() const { return Round() != nullptr ? static_cast<int>(Round()->nowTotalParticipants.size()) : 0; }
+
+  // Plays until the player may run, with `crowdScale` times the shipped rows of contestants.
+  bool ReachThePlay(int crowdScale = 1) {
+    if (!RunUntil([&] { return main_.gameManager->SceneEquals(marudo::SceneName::TapToStart); })) return false;
+    Crowd(crowdScale);
+    Seconds(1.0);
+    script_->Tap({0.5f * engine::Screen::width(), 0.55f * engine::Screen::height()});
+    return RunUntil([&] { return Round() != nullptr && StateOf(*Round()->nowPlayer) == ParticipantState::GamePlaying; });
+  }
 
   // False when the round never got there (a broken scene): the benchmark reports it.
-  bool ReachTheFramesAfterTheShots() {
+  bool ReachTheFramesAfterTheShots(int crowdScale = 1) {
     if (!RunUntil([&] { return main_.gameManager->SceneEquals(marudo::SceneName::TapToStart); })) return false;
+    Crowd(crowdScale);
     Seconds(1.0);
     script_->Tap({0.5f * engine::Screen::width(), 0.55f * engine::Screen::height()});
     if (!RunUntil([&] { return Round() != nullptr && StateOf(*Round()->nowPlayer) == ParticipantState::GamePlaying; })) {
@@ -126,6 +165,14 @@ class HeadlessRound {
   }
 
  private:
+  // The round laid its crowd out when the stage was set up; lays it out again, larger.
+  void Crowd(int scale) {
+    marudo::MugungwhaRound* round = Round();
+    if (scale == 1 || round == nullptr) return;
+    round->verticalSpawnCount = content::kMugungwhaRows * scale;
+    round->InitializeRound();
+    Frame();
+  }
   static ParticipantState StateOf(const marudo::Participant& participant) {
     return participant.GetComponent<marudo::ParticipantFunction_Mugungwha>()->nowParticipantState;
   }
@@ -177,7 +224,79 @@ void BM_MugungwhaRound_BarePhysicsStepAfterTheShots(benchmark::State& state) {
   state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// Each iteration is one frame; its wall time goes to the step or the no-step side, and a step
+// frame is set against Bullet's time inside it.
+void BM_MugungwhaRound_StepFramesAgainstBareBullet(benchmark::State& state) {
+  const int scale = static_cast<int>(state.range(0));
+  HeadlessRound round;
+  if (!round.ReachTheFramesAfterTheShots(scale)) {
+    state.SkipWithError("the round never reached its shots");
+    return;
+  }
+  const engine::PhysicsWorld& world = round.physics().world;
+  double stepFrames = 0, stepSeconds = 0, bulletSeconds = 0, quietFrames = 0, quietSeconds = 0;
+  double heaviest = 0, heaviestBullet = 0, worstRatio = 0;
+  for (auto _ : state) {
+    const long stepsBefore = round.physics().steps;
+    const double bulletBefore = world.bulletStepSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    round.Frame();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double bullet = world.bulletStepSeconds() - bulletBefore;
+    if (round.physics().steps == stepsBefore) {
+      ++quietFrames;
+      quietSeconds += seconds;
+      continue;
+    }
+    ++stepFrames;
+    stepSeconds += seconds;
+    bulletSeconds += bullet;
+    worstRatio = std::max(worstRatio, seconds / std::max(1e-9, bullet));
+    if (seconds > heaviest) {
+      heaviest = seconds;
+      heaviestBullet = bullet;
+    }
+  }
+  const double contestants = std::max(1, round.contestants());
+  state.counters["contestants"] = contestants;
+  state.counters["step_frame_us"] = 1e6 * stepSeconds / std::max(1.0, stepFrames);
+  state.counters["bullet_us"] = 1e6 * bulletSeconds / std::max(1.0, stepFrames);
+  state.counters["step_over_bullet"] = stepSeconds / std::max(1e-9, bulletSeconds);
+  state.counters["heaviest_over_bullet"] = heaviest / std::max(1e-9, heaviestBullet);
+  state.counters["worst_over_bullet"] = worstRatio;
+  state.counters["engine_share"] = 1.0 - bulletSeconds / std::max(1e-9, stepSeconds);
+  state.counters["quiet_frames"] = quietFrames;
+  state.counters["quiet_us_per_100"] = 1e6 * quietSeconds / std::max(1.0, quietFrames) * 100.0 / contestants;
+}
+
+// The crowd running at a green light, after a second to settle: heap allocations per frame.
+void BM_MugungwhaRound_SteadyFrameAllocations(benchmark::State& state) {
+  HeadlessRound round;
+  if (!round.ReachThePlay()) {
+    state.SkipWithError("the round never started");
+    return;
+  }
+  for (int i = 0; i < 60; ++i) round.Frame();
+  long worst = 0;
+  const long before = g_allocations.load();
+  for (auto _ : state) {
+    const long start = g_allocations.load();
+    round.Frame();
+    worst = std::max(worst, g_allocations.load() - start);
+  }
+  state.counters["allocations_per_frame"] =
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["most_in_a_frame"] = static_cast<double>(worst);
+}
+
 BENCHMARK(BM_MugungwhaRound_FramesAfterTheShots)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MugungwhaRound_StepFramesAgainstBareBullet)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MugungwhaRound_SteadyFrameAllocations)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MugungwhaRound_BarePhysicsStepAfterTheShots)->Iterations(kMeasuredSteps)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 // (colliders, renderers, animators) and game behaviours follow the same order:
 // Awake → OnEnable → Start → (FixedUpdate, Update, LateUpdate)* → OnDisable → OnDestroy.
 // Only Behaviours are enabled/disabled and receive the per-frame calls.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,12 @@ class Component : public Object {
   bool enableCalled_ = false;         // OnEnable ran and OnDisable has not yet
   bool startCalled_ = false;
   bool destroying_ = false;
+  // Which of FixedUpdate, Update and LateUpdate the scene calls; all of them unless
+  // AddComponent could see that the type keeps the empty defaults.
+  static constexpr std::uint8_t kFixedUpdateHook = 1;
+  static constexpr std::uint8_t kUpdateHook = 2;
+  static constexpr std::uint8_t kLateUpdateHook = 4;
+  std::uint8_t hooks_ = kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
 };
 
 }  // namespace engine

@@ -40,12 +40,18 @@ void EngineLoop::AddSystem(IEngineSystem* system) {
 }
 
 void EngineLoop::RemoveSystem(IEngineSystem* system) {
+  if (system == nullptr) return;
+  if (walking_ > 0) {
+    std::replace(systems_.begin(), systems_.end(), system, static_cast<IEngineSystem*>(nullptr));
+    systemsRemoved_ = true;
+    return;
+  }
   systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }
 
-void EngineLoop::ForEachSystem(void (IEngineSystem::*hook)()) {
-  const auto systems = systems_;
-  for (IEngineSystem* system : systems) (system->*hook)();
+void EngineLoop::CompactSystems() {
+  systems_.erase(std::remove(systems_.begin(), systems_.end(), nullptr), systems_.end());
+  systemsRemoved_ = false;
 }
 
 void EngineLoop::RunFrame() {
@@ -73,7 +79,7 @@ void EngineLoop::RunFrame() {
     time.inFixedTimeStep = true;
     scene_->RunPendingStarts();
     scene_->RunFixedUpdate();
-    for (IEngineSystem* system : std::vector<IEngineSystem*>(systems_)) system->OnFixedStep(static_cast<float>(step));
+    ForEachSystem([step](IEngineSystem& system) { system.OnFixedStep(static_cast<float>(step)); });
     scene_->routines().ResumeFixedStep();
     time.inFixedTimeStep = false;
   }

@@ -11,6 +11,7 @@
 //   routines waiting for the end of the frame
 //   destructions due, then memory of destroyed objects freed (OnFrameEnd after that)
 // Constructing a loop makes its scene the active one and its dispatcher the current one.
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -48,12 +49,29 @@ class EngineLoop {
   double fixedAccumulator() const { return fixedAccumulator_; }
 
  private:
-  void ForEachSystem(void (IEngineSystem::*hook)());
+  // Walks the systems present when the walk starts, without a copy: a system removed during
+  // the walk is skipped (its slot is cleared and compacted afterwards), one added waits for
+  // the next walk.
+  template <class Call>
+  void ForEachSystem(Call call) {
+    ++walking_;
+    const std::size_t count = systems_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (IEngineSystem* system = systems_[i]) call(*system);
+    }
+    if (--walking_ == 0 && systemsRemoved_) CompactSystems();
+  }
+  void ForEachSystem(void (IEngineSystem::*hook)()) {
+    ForEachSystem([hook](IEngineSystem& system) { (system.*hook)(); });
+  }
+  void CompactSystems();
 
   std::unique_ptr<IFrameClock> clock_;
   MainThreadDispatcher dispatcher_;
   std::unique_ptr<Scene> scene_;
   std::vector<IEngineSystem*> systems_;
+  int walking_ = 0;
+  bool systemsRemoved_ = false;
   double fixedAccumulator_ = 0.0;
   EngineLoop* previous_ = nullptr;
   Scene* previousScene_ = nullptr;

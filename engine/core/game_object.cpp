@@ -41,6 +41,7 @@ void GameObject::SetLayer(int layer) {
                             "' is outside 0…31");
   }
   layer_ = layer;
+  ++layerChanges_;
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

@@ -1,6 +1,7 @@
 #pragma once
 // An object in the scene: a name, a layer, an active flag, its Transform and components.
 // The Scene owns every GameObject; a GameObject owns its components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -31,6 +32,9 @@ class GameObject final : public Object {
 
   int layer() const { return layer_; }
   void SetLayer(int layer);  // 0…31; throws std::out_of_range otherwise
+  // Bumped by every SetLayer of any object, so systems that mirror layers can skip a
+  // check of their own when nothing changed.
+  static std::uint64_t layerChangeCount() { return layerChanges_; }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -43,6 +47,7 @@ class GameObject final : public Object {
     static_assert(!std::is_base_of_v<Transform, T>, "a GameObject has exactly one Transform; choose it at creation");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    component->hooks_ = HooksOf<T>();
     Attach(std::move(component));
     return ref;
   }
@@ -105,6 +110,31 @@ class GameObject final : public Object {
   friend class Behaviour;
 
   void Attach(std::unique_ptr<Component> component);
+
+  // The per-frame hooks T overrides, so the scene never calls an empty default. A hook T
+  // declares where it cannot be seen from here (private, protected) counts as overridden.
+  template <class T>
+  static constexpr std::uint8_t HooksOf() {
+    using Hook = void (Component::*)();
+    auto overrides = [](auto member) { return !std::is_same_v<decltype(member), Hook>; };
+    std::uint8_t hooks = 0;
+    if constexpr (requires { &T::FixedUpdate; }) {
+      if (overrides(&T::FixedUpdate)) hooks |= Component::kFixedUpdateHook;
+    } else {
+      hooks |= Component::kFixedUpdateHook;
+    }
+    if constexpr (requires { &T::Update; }) {
+      if (overrides(&T::Update)) hooks |= Component::kUpdateHook;
+    } else {
+      hooks |= Component::kUpdateHook;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+      if (overrides(&T::LateUpdate)) hooks |= Component::kLateUpdateHook;
+    } else {
+      hooks |= Component::kLateUpdateHook;
+    }
+    return hooks;
+  }
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
@@ -119,6 +149,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool destroying_ = false;
   int layer_ = 0;
+  inline static std::uint64_t layerChanges_ = 0;
   std::string tag_ = "Untagged";
 };
 

@@ -93,7 +93,11 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
 
 void Scene::OnComponentAdded(Component& component) {
   if (!lifecycleOn()) return;
-  if (IsBehaviour(component)) behaviours_.emplace_back(&component);
+  if (IsBehaviour(component)) {
+    if (component.hooks_ & Component::kFixedUpdateHook) fixedUpdaters_.emplace_back(&component);
+    if (component.hooks_ & Component::kUpdateHook) updaters_.emplace_back(&component);
+    if (component.hooks_ & Component::kLateUpdateHook) lateUpdaters_.emplace_back(&component);
+  }
   if (constructionDepth_ > 0) {
     pendingAwake_.emplace_back(&component);
     return;
@@ -223,19 +227,20 @@ void Scene::RunPendingStarts() {
   }
 }
 
-void Scene::RunPerFrame(const char* what, void (Component::*hook)()) {
-  // Behaviours added during the walk wait for the next frame (they need their Start first).
-  const std::size_t count = behaviours_.size();
+void Scene::RunPerFrame(const char* what, void (Component::*hook)(), const std::vector<Ref<Component>>& list) {
+  // Behaviours added during the walk wait for the next frame (they need their Start first);
+  // the list only grows until FreeDestroyed, so indices stay valid.
+  const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* component = behaviours_[i].get();
+    Component* component = list[i].get();
     if (component == nullptr || !component->enableCalled_ || !component->startCalled_) continue;
     Guarded(what, *component, [&] { (component->*hook)(); });
   }
 }
 
-void Scene::RunFixedUpdate() { RunPerFrame("FixedUpdate", &Component::FixedUpdate); }
-void Scene::RunUpdate() { RunPerFrame("Update", &Component::Update); }
-void Scene::RunLateUpdate() { RunPerFrame("LateUpdate", &Component::LateUpdate); }
+void Scene::RunFixedUpdate() { RunPerFrame("FixedUpdate", &Component::FixedUpdate, fixedUpdaters_); }
+void Scene::RunUpdate() { RunPerFrame("Update", &Component::Update, updaters_); }
+void Scene::RunLateUpdate() { RunPerFrame("LateUpdate", &Component::LateUpdate, lateUpdaters_); }
 
 // ---- destruction -----------------------------------------------------------------------
 
@@ -366,11 +371,13 @@ void Scene::FreeDestroyed() {
   deadComponents_.clear();
   deadObjects_.clear();
   auto dead = [](const Ref<Component>& ref) { return !ref; };
-  if (behaviours_.size() > 64) {
-    const auto deadCount = static_cast<std::size_t>(std::count_if(behaviours_.begin(), behaviours_.end(), dead));
-    if (deadCount * 4 > behaviours_.size()) std::erase_if(behaviours_, dead);
-  } else {
-    std::erase_if(behaviours_, dead);
+  for (std::vector<Ref<Component>>* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) {
+    if (list->size() > 64) {
+      const auto deadCount = static_cast<std::size_t>(std::count_if(list->begin(), list->end(), dead));
+      if (deadCount * 4 > list->size()) std::erase_if(*list, dead);
+    } else {
+      std::erase_if(*list, dead);
+    }
   }
 }
 

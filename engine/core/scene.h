@@ -114,7 +114,7 @@ class Scene {
 
   void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
   std::vector<GameObject*> CollectActiveSubtree(GameObject& object);
-  void RunPerFrame(const char* what, void (Component::*hook)());
+  void RunPerFrame(const char* what, void (Component::*hook)(), const std::vector<Ref<Component>>& list);
   void StopRoutinesOf(const std::vector<GameObject*>& objects);
   void Release(GameObject& object);
 
@@ -122,7 +122,10 @@ class Scene {
   Kind kind_ = Kind::Runtime;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Transform*> roots_;
-  std::vector<Ref<Component>> behaviours_;  // update order = order added
+  // Behaviours by the per-frame hook they override, each in the order added (the update order).
+  std::vector<Ref<Component>> fixedUpdaters_;
+  std::vector<Ref<Component>> updaters_;
+  std::vector<Ref<Component>> lateUpdaters_;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<Component>> pendingAwake_;
   int constructionDepth_ = 0;

@@ -127,6 +127,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::AttachTo(Transform* parent, int index) {
   parent_ = parent;
+  ++changes_;
+  InvalidateWorld();
   if (parent_ == nullptr) return;
   if (index < 0 || index >= static_cast<int>(parent_->children_.size())) {
     parent_->children_.push_back(this);
@@ -140,16 +142,35 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  ++changes_;
+  InvalidateWorld();
 }
 
-Vector3 Transform::position() const { return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_; }
+void Transform::InvalidateWorld() {
+  // Already stale: so is the whole subtree, and nobody has read a version since it went stale.
+  if (worldStale_) return;
+  worldStale_ = true;
+  matrixStale_ = true;
+  ++worldVersion_;
+  for (Transform* child : children_) child->InvalidateWorld();
+}
+
+void Transform::RefreshWorld() const {
+  if (parent_ != nullptr) {
+    parent_->Refresh();
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = ScaleBy(parent_->worldScale_, localScale_);
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldStale_ = false;
+}
 
 void Transform::SetPosition(const Vector3& world) {
   SetLocalPosition(parent_ != nullptr ? parent_->InverseTransformPoint(world) : world);
-}
-
-Quaternion Transform::rotation() const {
-  return parent_ != nullptr ? parent_->rotation() * localRotation_ : localRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& world) {
@@ -159,10 +180,6 @@ void Transform::SetRotation(const Quaternion& world) {
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
   SetPosition(position);
   SetRotation(rotation);
-}
-
-Vector3 Transform::lossyScale() const {
-  return parent_ != nullptr ? ScaleBy(parent_->lossyScale(), localScale_) : localScale_;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
@@ -186,8 +203,13 @@ Vector3 Transform::InverseTransformVector(const Vector3& world) const {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-  const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-  return parent_ != nullptr ? parent_->localToWorldMatrix() * local : local;
+  Refresh();
+  if (matrixStale_) {
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    worldMatrix_ = parent_ != nullptr ? parent_->localToWorldMatrix() * local : local;
+    matrixStale_ = false;
+  }
+  return worldMatrix_;
 }
 
 void Transform::Translate(const Vector3& translation, Space relativeTo) {

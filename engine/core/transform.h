@@ -1,8 +1,12 @@
 #pragma once
-// Position, rotation and scale of an object, and its place in the hierarchy. World values are
-// computed from the parent chain on demand (hierarchies here are shallow), so there is no
-// cache to invalidate. Children are kept in sibling order; a child pointer is valid while the
-// child lives (a destroyed child leaves its parent's list at once).
+// Position, rotation and scale of an object, and its place in the hierarchy. World position,
+// rotation, scale and matrix are cached: a local change or a new parent marks this transform
+// and its subtree stale (stopping at parts already stale: a stale transform never has a fresh
+// descendant), and the next read recomputes them from the parent chain with the same
+// arithmetic as an uncached walk, so cached and fresh values are bit for bit equal.
+// Children are kept in sibling order; a child pointer is valid while the child lives (a
+// destroyed child leaves its parent's list at once).
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -38,24 +42,42 @@ class Transform : public Component {
 
   // Local values
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vector3& value) { localPosition_ = value; ++version_; }
+  void SetLocalPosition(const Vector3& value) {
+    localPosition_ = value;
+    LocalChanged();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quaternion& value) { localRotation_ = value.normalized(); ++version_; }
+  void SetLocalRotation(const Quaternion& value) {
+    localRotation_ = value.normalized();
+    LocalChanged();
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(const Vector3& value) { localScale_ = value; ++version_; }
+  void SetLocalScale(const Vector3& value) {
+    localScale_ = value;
+    LocalChanged();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
   // World values
-  Vector3 position() const;
+  Vector3 position() const {
+    Refresh();
+    return worldPosition_;
+  }
   void SetPosition(const Vector3& world);
-  Quaternion rotation() const;
+  Quaternion rotation() const {
+    Refresh();
+    return worldRotation_;
+  }
   void SetRotation(const Quaternion& world);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
   void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
   // Product of the scales up the chain; exact without rotated non-uniform parents.
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const {
+    Refresh();
+    return worldScale_;
+  }
 
   Vector3 forward() const { return rotation() * Vector3::forward; }
   Vector3 right() const { return rotation() * Vector3::right; }
@@ -81,12 +103,30 @@ class Transform : public Component {
   // Bumped by every local change of this transform (not of its parents); lets systems that
   // mirror transforms (physics) skip work cheaply.
   std::uint64_t version() const { return version_; }
+  // Changes whenever the world values may have changed: a local change here or above, or a
+  // new parent. Reading it freshens the cache, which is what lets the next change bump it.
+  std::uint64_t worldVersion() const {
+    Refresh();
+    return worldVersion_;
+  }
+  // Bumped by every local change or re-parenting of any transform.
+  static std::uint64_t changeCount() { return changes_; }
 
  private:
   friend class Scene;
   friend class GameObject;
   void AttachTo(Transform* parent, int index);
   void DetachFromParent();
+  void LocalChanged() {
+    ++version_;
+    ++changes_;
+    InvalidateWorld();
+  }
+  void InvalidateWorld();
+  void Refresh() const {
+    if (worldStale_) RefreshWorld();
+  }
+  void RefreshWorld() const;
 
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -94,6 +134,17 @@ class Transform : public Component {
   Quaternion localRotation_ = Quaternion::identity;
   Vector3 localScale_ = Vector3::one;
   std::uint64_t version_ = 0;
+
+  // The world cache; worldStale_ covers all four values, matrixStale_ the matrix alone
+  // (computed only when asked for).
+  mutable Vector3 worldPosition_ = Vector3::zero;
+  mutable Quaternion worldRotation_ = Quaternion::identity;
+  mutable Vector3 worldScale_ = Vector3::one;
+  mutable Matrix4x4 worldMatrix_;
+  mutable bool worldStale_ = true;
+  mutable bool matrixStale_ = true;
+  std::uint64_t worldVersion_ = 0;
+  inline static std::uint64_t changes_ = 0;
 };
 
 }  // namespace engine

@@ -13,6 +13,9 @@ class Collider;
 class GameObject;
 class Rigidbody;
 class Transform;
+namespace detail {
+class PhysicsWorldImpl;
+}
 
 class Collision {
  public:
@@ -37,6 +40,8 @@ class Collision {
   const std::vector<ContactPoint>& contacts() const { return contacts_; }
 
  private:
+  friend class detail::PhysicsWorldImpl;  // refills one Collision per callback, keeping its storage
+
   Collider* collider_ = nullptr;
   Rigidbody* rigidbody_ = nullptr;
   std::vector<ContactPoint> contacts_;

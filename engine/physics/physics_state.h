@@ -69,6 +69,8 @@ struct BodyState {
   std::uint64_t signature = 0;
   btVector3 preStepVelocity{0, 0, 0};
   int depth = 0;
+  // In the Bullet world. A registered body is out of it ("parked") while it could affect
+  // nothing: kinematic, without a usable collider, and not jointed to a dynamic body.
   bool inWorld = false;
   bool needsRebuild = false;
   bool moved = false;  // by MovePosition/MoveRotation in this step: write back although kinematic
@@ -85,6 +87,7 @@ struct JointState {
   btTransform frameInConnected = btTransform::getIdentity();
   bool framesSet = false;
   bool reportedNoBody = false;
+  bool inBullet = false;  // added to the Bullet world: only while both its bodies are in it
 };
 
 }  // namespace engine::detail

@@ -39,6 +39,9 @@ void PhysicsWorld::OnFixedStep(float seconds) {
 Vector3 PhysicsWorld::gravity() const { return impl_->gravity(); }
 void PhysicsWorld::SetGravity(const Vector3& value) { impl_->SetGravity(value); }
 void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+int PhysicsWorld::simulatedObjectCount() const { return impl_->simulatedObjectCount(); }
+int PhysicsWorld::simulatedJointCount() const { return impl_->simulatedJointCount(); }
+double PhysicsWorld::bulletStepSeconds() const { return impl_->bulletStepSeconds(); }
 
 std::vector<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                               QueryFilter filter, bool firstOnly) {

@@ -62,6 +62,15 @@ class PhysicsWorld : public IEngineSystem {
   std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                     const Quaternion& orientation, QueryFilter filter);
 
+  // What Bullet holds right now: collision objects (bodies, static colliders, triggers riding
+  // bodies) and joints. Parked bodies (kinematic, no collider, not jointed to a dynamic
+  // body) and joints between them are left out, so these show what each step pays for.
+  int simulatedObjectCount() const;
+  int simulatedJointCount() const;
+  // Wall time spent inside Bullet's own step so far (s): what benchmarks hold the engine's
+  // share of a step against.
+  double bulletStepSeconds() const;
+
   // The Bullet side, for the physics components to register with.
   detail::PhysicsWorldImpl& impl() { return *impl_; }
 

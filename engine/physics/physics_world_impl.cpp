@@ -80,6 +80,7 @@ btMatrix3x3 JointBasis(const Vector3& axis, const Vector3& secondary) {
 }  // namespace
 
 std::uint64_t ChainSignature(const Transform& from, const Transform* stop) {
+  if (stop == nullptr) return from.worldVersion();
   std::uint64_t hash = 0x9E3779B97F4A7C15ull;
   for (const Transform* t = &from; t != nullptr && t != stop; t = t->parent()) {
     hash = Mix(hash ^ static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(t)));
@@ -319,6 +320,8 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody& body) {
   EraseValue(bodies_, &body);
   EraseValue(forceQueue_, &body);
   EraseValue(moveQueue_, &body);
+  EraseValue(parkedMoved_, &body);
+  EraseValue(written_, &body);
   writeOrder_.clear();
   writeOrderDirty_ = true;
   body.hasPending_ = false;
@@ -498,15 +501,59 @@ void PhysicsWorldImpl::ApplyMotion(Rigidbody& body) {
   state.info.dynamic = !body.isKinematic_;
 }
 
+// Every body in Bullet costs a pose update, a box refresh and a broadphase entry per step,
+// even one that can touch nothing; a resting rag-doll is eleven of those.
+bool PhysicsWorldImpl::NeedsBullet(const Rigidbody& body) const {
+  if (!body.isKinematic_) return true;
+  const BodyState& state = *body.state_;
+  if (!state.solids.empty()) return true;
+  for (const Collider* collider : state.colliders) {
+    if (collider->isTrigger() && collider->state_->shape) return true;
+  }
+  for (const Joint* joint : state.joints) {
+    const JointState& js = *joint->state_;
+    const Rigidbody* other = js.body == &body ? js.connected : js.body;
+    if (other != nullptr && !other->isKinematic_) return true;
+  }
+  return false;
+}
+
+// Runs before every step and query: joins the bodies that now need Bullet (posed from their
+// Transforms), parks the others, and lets joints into Bullet only with both bodies there.
+void PhysicsWorldImpl::SettleParking() {
+  if (!parkingPending_) return;
+  for (Rigidbody* body : bodies_) {
+    if (body->state_->inWorld != NeedsBullet(*body)) RebuildBody(*body);
+  }
+  for (Joint* joint : joints_) {
+    JointState& js = *joint->state_;
+    if (!js.constraint) continue;
+    const bool wanted = js.body->state_->inWorld && (js.connected == nullptr || js.connected->state_->inWorld);
+    if (wanted == js.inBullet) continue;
+    if (wanted) {
+      world_->addConstraint(js.constraint.get(), !joint->enableCollision_);
+    } else {
+      world_->removeConstraint(js.constraint.get());
+    }
+    js.inBullet = wanted;
+  }
+  parkingPending_ = false;
+}
+
 void PhysicsWorldImpl::AddBodyObjects(Rigidbody& body) {
   BodyState& state = *body.state_;
+  state.riders = 0;
+  parkingPending_ = true;
+  if (!NeedsBullet(body)) {
+    state.inWorld = false;
+    return;
+  }
   world_->addRigidBody(state.body.get());
   if (!body.isKinematic_) {
     state.body->setGravity(body.useGravity_ ? gravity_ : btVector3(0, 0, 0));
     state.body->activate(true);
   }
   state.inWorld = true;
-  state.riders = 0;
   const btTransform objectFrame = state.body->getWorldTransform() * state.offsetInverse;
   for (Collider* collider : state.colliders) {
     ColliderState& cs = *collider->state_;
@@ -593,7 +640,9 @@ void PhysicsWorldImpl::JointChanged(Joint& joint) {
 void PhysicsWorldImpl::TearDownJoint(Joint& joint) {
   JointState& state = *joint.state_;
   if (!state.constraint) return;
-  world_->removeConstraint(state.constraint.get());
+  if (state.inBullet) world_->removeConstraint(state.constraint.get());
+  state.inBullet = false;
+  parkingPending_ = true;
   if (state.body != nullptr && state.body->state_) EraseValue(state.body->state_->joints, &joint);
   if (state.connected != nullptr && state.connected->state_) EraseValue(state.connected->state_->joints, &joint);
   state.constraint.reset();
@@ -641,7 +690,9 @@ void PhysicsWorldImpl::TryBuildJoint(Joint& joint) {
   const btTransform frameB =
       connected != nullptr ? connected->state_->offsetInverse * state.frameInConnected : state.frameInConnected;
   state.constraint = joint.CreateConstraint(a, b, frameA, frameB);
-  world_->addConstraint(state.constraint.get(), !joint.enableCollision_);
+  state.inBullet = body->state_->inWorld && (connected == nullptr || connected->state_->inWorld);
+  if (state.inBullet) world_->addConstraint(state.constraint.get(), !joint.enableCollision_);
+  parkingPending_ = true;
   state.body = body;
   state.connected = connected;
   body->state_->joints.push_back(&joint);

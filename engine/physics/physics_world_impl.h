@@ -11,8 +11,12 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/contact_point.h"
+#include "engine/physics/contact_pair_table.h"
 #include "engine/physics/physics_state.h"
 #include "engine/physics/physics_world.h"
 
@@ -46,6 +50,10 @@ class PhysicsWorldImpl {
   void Step(float seconds);
   void Sync();
 
+  int simulatedObjectCount() const { return world_->getNumCollisionObjects(); }
+  int simulatedJointCount() const { return world_->getNumConstraints(); }
+  double bulletStepSeconds() const { return bulletStepSeconds_; }
+
   Vector3 gravity() const;
   void SetGravity(const Vector3& value);
 
@@ -71,6 +79,17 @@ class PhysicsWorldImpl {
     Ref<Collider> b;
     bool trigger = false;
   };
+  // Contact data of one touching pair from collider a's side; b's side is the mirror image.
+  struct ContactData {
+    std::vector<ContactPoint> points;
+    Vector3 impulse;
+    Vector3 relativeVelocity;
+  };
+  enum class Phase { Enter, Stay, Exit };
+  struct ContactEvent {
+    Phase phase = Phase::Enter;
+    std::size_t index = 0;  // into pairs_, or into previousPairs_ for Exit
+  };
 
   // Collider placement.
   void Place(Collider& collider);
@@ -89,9 +108,11 @@ class PhysicsWorldImpl {
   void Teleport(Rigidbody& body);
   void UpdateRidingTriggers(Rigidbody& body);
   void ApplyPendingForces(float seconds);
-  void ApplyMoves();
+  void ApplyMoves(float seconds);
   void WriteBack();
   void ClampSpin(Rigidbody& body);
+  bool NeedsBullet(const Rigidbody& body) const;
+  void SettleParking();
 
   // Joints.
   void TryBuildJoint(Joint& joint);
@@ -114,6 +135,9 @@ class PhysicsWorldImpl {
   // Contacts.
   void DispatchContacts();
   bool HasListeners(Collider& collider);
+  ContactData& NewContactData();
+  void FillCollision(const ContactData& data, Collider& self, Collider& other, bool selfIsA);
+  void Deliver(Phase phase, bool trigger, Collider& self, Collider& other);
 
   PhysicsWorld& owner_;
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -128,15 +152,31 @@ class PhysicsWorldImpl {
   std::vector<Joint*> joints_;
   std::vector<Rigidbody*> forceQueue_;
   std::vector<Rigidbody*> moveQueue_;
+  std::vector<Rigidbody*> parkedMoved_;  // parked bodies given a velocity by last step's move
   std::vector<Rigidbody*> writeOrder_;
+  std::vector<Rigidbody*> written_;  // moved by the last step: their boxes are stale until a query
+  // What the last Sync saw; when nothing changed since, the next one has nothing to do.
+  std::uint64_t seenTransformChanges_ = ~std::uint64_t{0};
+  std::uint64_t seenLayerChanges_ = ~std::uint64_t{0};
   bool writeOrderDirty_ = true;
   bool aabbsStale_ = false;
   bool jointsPending_ = false;
+  bool parkingPending_ = false;  // a body may have to join or leave Bullet, or a joint with it
   bool problemsPending_ = false;
   unsigned seenLayerVersion_ = 0;
   btVector3 gravity_{0.0f, -9.81f, 0.0f};
+  double bulletStepSeconds_ = 0.0;
 
   std::vector<TrackedPair> pairs_;  // touching pairs with listeners after the last step
+  // Storage DispatchContacts reuses from step to step, so a steady step allocates nothing.
+  std::vector<TrackedPair> previousPairs_;
+  std::vector<ContactData> contactData_;  // parallel to pairs_; the first contactCount_ are live
+  std::size_t contactCount_ = 0;
+  ContactPairTable pairIndex_;
+  ContactPairTable previousIndex_;
+  std::vector<ContactEvent> events_;
+  std::vector<Ref<MonoBehaviour>> receivers_;
+  Collision collision_;
 };
 
 // Exactly equal: a shape is rebuilt for any change of scale, however small.
@@ -145,8 +185,8 @@ inline bool SameScale(const Vector3& a, const Vector3& b) { return a.x == b.x &&
 // Whether the collision matrix keeps the two layers (0 … 31, unchecked) apart.
 bool LayersIgnored(int layer1, int layer2);
 
-// A hash of the transforms from `from` up to (not including) `stop` and their versions:
-// changes whenever any of them changes locally or the chain is re-parented.
+// Changes whenever any transform from `from` up to (not including) `stop` changes locally or
+// the chain is re-parented: the world version for a whole chain, else a hash of the part.
 std::uint64_t ChainSignature(const Transform& from, const Transform* stop = nullptr);
 
 }  // namespace engine::detail

@@ -3,6 +3,7 @@
 // nearest hit of each collider.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -144,9 +145,16 @@ class ContactCollector : public btCollisionWorld::ContactResultCallback {
   std::vector<Collider*>& found_;
 };
 
+// Stable. Queries mostly find a handful of hits: an insertion sort then needs no buffer.
 void SortByDistance(std::vector<RaycastHit>& hits) {
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  auto nearer = [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; };
+  if (hits.size() > 16) {
+    std::stable_sort(hits.begin(), hits.end(), nearer);
+    return;
+  }
+  for (std::size_t i = 1; i < hits.size(); ++i) {
+    for (std::size_t j = i; j > 0 && nearer(hits[j], hits[j - 1]); --j) std::swap(hits[j], hits[j - 1]);
+  }
 }
 
 }  // namespace
@@ -228,10 +236,13 @@ std::vector<RaycastHit> PhysicsWorldImpl::Raycast(const Vector3& origin, const V
   RefreshAabbs();
   const float length = ClipToWorld(origin, dir, maxDistance, 0.0f);
   if (length <= 0.0f) return {};
-  std::vector<Candidate> found;
+  // Kept between queries (nothing a collector calls can query again).
+  static thread_local std::vector<Candidate> found;
+  found.clear();
   RayCollector collector(*this, filter, firstOnly, found);
   world_->rayTest(ToBt(origin), ToBt(origin + dir * length), collector);
   std::vector<RaycastHit> hits;
+  hits.reserve(found.size());
   for (const Candidate& candidate : found) {
     const float distance = candidate.fraction * length;
     hits.push_back(MakeHit(*candidate.collider, distance, origin + dir * distance, FromBt(candidate.normal),

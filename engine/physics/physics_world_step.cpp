@@ -1,8 +1,8 @@
 // The fixed step: bringing Bullet up to date with the scene, stepping, writing bodies back
 // and calling the contact callbacks.
 #include <algorithm>
+#include <chrono>
 #include <exception>
-#include <map>
 #include <string>
 #include <utility>
 
@@ -43,27 +43,6 @@ bool HasMonoBehaviour(const GameObject& object, ListenerCache& cache) {
   return any;
 }
 
-enum class Phase { Enter, Stay, Exit };
-
-// Contact data of one touching pair from collider a's side; b's side is the mirror image.
-struct ContactData {
-  std::vector<ContactPoint> points;
-  Vector3 impulse;
-  Vector3 relativeVelocity;
-};
-
-Collision MirrorFor(const ContactData& data, Collider& self, Collider& other, bool selfIsA) {
-  std::vector<ContactPoint> points = data.points;
-  for (ContactPoint& point : points) {
-    point.thisCollider = &self;
-    point.otherCollider = &other;
-    if (!selfIsA) point.normal = -point.normal;
-  }
-  const float sign = selfIsA ? 1.0f : -1.0f;
-  return Collision(&other, other.attachedRigidbody(), std::move(points), data.relativeVelocity * sign,
-                   data.impulse * sign);
-}
-
 template <class Call>
 void Guarded(const char* what, const MonoBehaviour& receiver, Call call) {
   try {
@@ -75,34 +54,12 @@ void Guarded(const char* what, const MonoBehaviour& receiver, Call call) {
   }
 }
 
-// Calls the callback on every MonoBehaviour of self's object and of its body's object, as
-// long as both colliders live; the receivers are collected first because a callback may
-// add or destroy components.
-void Deliver(Phase phase, bool trigger, Collider& self, Collider& other, const Collision* collision) {
-  const Ref<Collider> selfRef(self);
-  const Ref<Collider> otherRef(other);
-  std::vector<Ref<MonoBehaviour>> receivers;
-  for (MonoBehaviour* behaviour : self.gameObject().GetComponents<MonoBehaviour>()) receivers.emplace_back(behaviour);
-  if (Rigidbody* body = self.attachedRigidbody(); body != nullptr && &body->gameObject() != &self.gameObject()) {
-    for (MonoBehaviour* behaviour : body->gameObject().GetComponents<MonoBehaviour>()) receivers.emplace_back(behaviour);
-  }
-  for (const Ref<MonoBehaviour>& ref : receivers) {
-    if (!selfRef || !otherRef) return;
-    MonoBehaviour* receiver = ref.get();
-    if (receiver == nullptr) continue;
-    if (trigger) {
-      switch (phase) {
-        case Phase::Enter: Guarded("OnTriggerEnter", *receiver, [&] { receiver->OnTriggerEnter(other); }); break;
-        case Phase::Stay: Guarded("OnTriggerStay", *receiver, [&] { receiver->OnTriggerStay(other); }); break;
-        case Phase::Exit: Guarded("OnTriggerExit", *receiver, [&] { receiver->OnTriggerExit(other); }); break;
-      }
-    } else {
-      switch (phase) {
-        case Phase::Enter: Guarded("OnCollisionEnter", *receiver, [&] { receiver->OnCollisionEnter(*collision); }); break;
-        case Phase::Stay: Guarded("OnCollisionStay", *receiver, [&] { receiver->OnCollisionStay(*collision); }); break;
-        case Phase::Exit: Guarded("OnCollisionExit", *receiver, [&] { receiver->OnCollisionExit(*collision); }); break;
-      }
-    }
+void CollectReceivers(const GameObject& object, std::vector<Ref<MonoBehaviour>>& out) {
+  const std::size_t count = object.componentCount();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Component* component = object.componentAt(i);
+    if (component == nullptr || !component->IsAlive()) continue;
+    if (auto* behaviour = dynamic_cast<const MonoBehaviour*>(component)) out.emplace_back(behaviour);
   }
 }
 
@@ -116,13 +73,22 @@ void PhysicsWorldImpl::Sync() {
     seenLayerVersion_ = version;
     RefilterAll();
   }
-  SyncColliders();
-  SyncBodies();
+  // Transforms and layers are the only things polled; components report their own changes.
+  const std::uint64_t transformChanges = Transform::changeCount();
+  const std::uint64_t layerChanges = GameObject::layerChangeCount();
+  if (transformChanges != seenTransformChanges_ || layerChanges != seenLayerChanges_) {
+    SyncColliders();
+    SyncBodies();
+    // Whatever the two passes moved or rebuilt is mirrored already.
+    seenTransformChanges_ = Transform::changeCount();
+    seenLayerChanges_ = GameObject::layerChangeCount();
+  }
   ReportProblems();
   if (jointsPending_) {
     jointsPending_ = false;
     for (Joint* joint : std::vector<Joint*>(joints_)) TryBuildJoint(*joint);
   }
+  SettleParking();
 }
 
 void PhysicsWorldImpl::SyncColliders() {
@@ -170,6 +136,8 @@ void PhysicsWorldImpl::SyncBodies() {
   for (Rigidbody* body : bodies_) {
     BodyState& state = *body->state_;
     if (!state.needsRebuild && body->gameObject().layer() != state.info.layer) state.needsRebuild = true;
+    // Parked without colliders: nothing to follow; joining poses it from its Transform.
+    if (!state.needsRebuild && !state.inWorld && state.colliders.empty()) continue;
     if (!state.needsRebuild) {
       const std::uint64_t signature = ChainSignature(body->transform());
       if (signature == state.signature) continue;
@@ -206,9 +174,19 @@ void PhysicsWorldImpl::RefilterAll() {
   }
 }
 
+// Only what the step moved: everything else keeps the box it was given when it was placed.
 void PhysicsWorldImpl::RefreshAabbs() {
   if (!aabbsStale_) return;
-  world_->updateAabbs();
+  for (Rigidbody* body : written_) {
+    BodyState& state = *body->state_;
+    if (!state.inWorld) continue;
+    world_->updateSingleAabb(state.body.get());
+    if (state.riders == 0) continue;
+    for (Collider* collider : state.colliders) {
+      if (collider->isTrigger() && collider->state_->inWorld) world_->updateSingleAabb(collider->state_->object.get());
+    }
+  }
+  written_.clear();
   aabbsStale_ = false;
 }
 
@@ -237,21 +215,45 @@ void PhysicsWorldImpl::WakeAround(const btCollisionObject& object) {
 
 void PhysicsWorldImpl::Step(float seconds) {
   Sync();
-  ApplyMoves();
+  ApplyMoves(seconds);
   ApplyPendingForces(seconds);
   for (Rigidbody* body : bodies_) {
     BodyState& state = *body->state_;
     if (state.inWorld && !body->isKinematic_) state.preStepVelocity = state.body->getLinearVelocity();
   }
+  const auto bulletStart = std::chrono::steady_clock::now();
   world_->stepSimulation(seconds, 0);
+  bulletStepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - bulletStart).count();
   WriteBack();
   DispatchContacts();
 }
 
-void PhysicsWorldImpl::ApplyMoves() {
+void PhysicsWorldImpl::ApplyMoves(float seconds) {
+  // As Bullet does for a kinematic body: the velocity a move implies lasts one step.
+  for (Rigidbody* body : parkedMoved_) {
+    if (body->state_->inWorld) continue;  // joined since: Bullet owns its velocity now
+    body->state_->body->setLinearVelocity(btVector3(0, 0, 0));
+    body->state_->body->setAngularVelocity(btVector3(0, 0, 0));
+  }
+  parkedMoved_.clear();
   for (Rigidbody* body : moveQueue_) {
     BodyState& state = *body->state_;
-    if (!state.inWorld) continue;
+    if (!state.inWorld) {
+      // Parked, so kinematic: the move simply lands, as the write-back would have put it.
+      Transform& transform = body->transform();
+      const btTransform from = RigidPose(transform);
+      btTransform to = from;
+      if (body->hasMovePosition_) to.setOrigin(ToBt(body->movePosition_));
+      if (body->hasMoveRotation_) to.setRotation(ToBt(body->moveRotation_.normalized()));
+      body->hasMovePosition_ = body->hasMoveRotation_ = false;
+      btVector3 linear, angular;
+      btTransformUtil::calculateVelocity(from, to, seconds, linear, angular);
+      state.body->setLinearVelocity(linear);
+      state.body->setAngularVelocity(angular);
+      parkedMoved_.push_back(body);
+      transform.SetPositionAndRotation(FromBt(to.getOrigin()), FromBt(to.getRotation()));
+      continue;
+    }
     btTransform objectFrame = state.body->getWorldTransform() * state.offsetInverse;
     if (body->hasMovePosition_) objectFrame.setOrigin(ToBt(body->movePosition_));
     if (body->hasMoveRotation_) objectFrame.setRotation(ToBt(body->moveRotation_.normalized()));
@@ -301,7 +303,7 @@ void PhysicsWorldImpl::WriteBack() {
                      [](const Rigidbody* a, const Rigidbody* b) { return a->state_->depth < b->state_->depth; });
     writeOrderDirty_ = false;
   }
-  std::vector<Rigidbody*> written;
+  written_.clear();
   for (Rigidbody* body : writeOrder_) {
     BodyState& state = *body->state_;
     if (!state.inWorld) continue;
@@ -315,9 +317,9 @@ void PhysicsWorldImpl::WriteBack() {
     const btTransform frame = state.body->getWorldTransform() * state.offsetInverse;
     body->transform().SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()));
     UpdateRidingTriggers(*body);
-    written.push_back(body);
+    written_.push_back(body);
   }
-  for (Rigidbody* body : written) body->state_->signature = ChainSignature(body->transform());
+  for (Rigidbody* body : written_) body->state_->signature = ChainSignature(body->transform());
   aabbsStale_ = true;
 }
 
@@ -331,11 +333,68 @@ bool PhysicsWorldImpl::HasListeners(Collider& collider) {
          HasMonoBehaviour(body->gameObject(), body->state_->listeners);
 }
 
+PhysicsWorldImpl::ContactData& PhysicsWorldImpl::NewContactData() {
+  if (contactCount_ == contactData_.size()) contactData_.emplace_back();
+  ContactData& data = contactData_[contactCount_++];
+  data.points.clear();
+  data.impulse = Vector3::zero;
+  data.relativeVelocity = Vector3::zero;
+  return data;
+}
+
+void PhysicsWorldImpl::FillCollision(const ContactData& data, Collider& self, Collider& other, bool selfIsA) {
+  Collision& out = collision_;
+  out.contacts_.assign(data.points.begin(), data.points.end());
+  for (ContactPoint& point : out.contacts_) {
+    point.thisCollider = &self;
+    point.otherCollider = &other;
+    if (!selfIsA) point.normal = -point.normal;
+  }
+  const float sign = selfIsA ? 1.0f : -1.0f;
+  out.collider_ = &other;
+  out.rigidbody_ = other.attachedRigidbody();
+  out.relativeVelocity_ = data.relativeVelocity * sign;
+  out.impulse_ = data.impulse * sign;
+}
+
+// Calls the callback on every MonoBehaviour of self's object and of its body's object, as
+// long as both colliders live; the receivers are collected first because a callback may
+// add or destroy components. Solid contacts pass collision_, filled by FillCollision.
+void PhysicsWorldImpl::Deliver(Phase phase, bool trigger, Collider& self, Collider& other) {
+  const Ref<Collider> selfRef(self);
+  const Ref<Collider> otherRef(other);
+  receivers_.clear();
+  CollectReceivers(self.gameObject(), receivers_);
+  if (Rigidbody* body = self.attachedRigidbody(); body != nullptr && &body->gameObject() != &self.gameObject()) {
+    CollectReceivers(body->gameObject(), receivers_);
+  }
+  const Collision& collision = collision_;
+  for (std::size_t i = 0; i < receivers_.size(); ++i) {
+    if (!selfRef || !otherRef) return;
+    MonoBehaviour* receiver = receivers_[i].get();
+    if (receiver == nullptr) continue;
+    if (trigger) {
+      switch (phase) {
+        case Phase::Enter: Guarded("OnTriggerEnter", *receiver, [&] { receiver->OnTriggerEnter(other); }); break;
+        case Phase::Stay: Guarded("OnTriggerStay", *receiver, [&] { receiver->OnTriggerStay(other); }); break;
+        case Phase::Exit: Guarded("OnTriggerExit", *receiver, [&] { receiver->OnTriggerExit(other); }); break;
+      }
+    } else {
+      switch (phase) {
+        case Phase::Enter: Guarded("OnCollisionEnter", *receiver, [&] { receiver->OnCollisionEnter(collision); }); break;
+        case Phase::Stay: Guarded("OnCollisionStay", *receiver, [&] { receiver->OnCollisionStay(collision); }); break;
+        case Phase::Exit: Guarded("OnCollisionExit", *receiver, [&] { receiver->OnCollisionExit(collision); }); break;
+      }
+    }
+  }
+}
+
 void PhysicsWorldImpl::DispatchContacts() {
-  using Key = std::pair<std::uint64_t, std::uint64_t>;
-  std::vector<TrackedPair> now;
-  std::vector<ContactData> data;  // parallel to now
-  std::map<Key, std::size_t> nowIndex;
+  using Key = ContactPairTable::Key;
+  // Last step's pairs become the previous ones; this step's are collected into pairs_.
+  previousPairs_.swap(pairs_);
+  pairs_.clear();
+  contactCount_ = 0;
 
   auto velocityOf = [](Collider& collider) {
     Rigidbody* body = collider.state_->body;
@@ -344,6 +403,7 @@ void PhysicsWorldImpl::DispatchContacts() {
   };
 
   const int manifolds = dispatcher_->getNumManifolds();
+  pairIndex_.Reset(static_cast<std::size_t>(manifolds));
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
     const int count = manifold->getNumContacts();
@@ -361,17 +421,17 @@ void PhysicsWorldImpl::DispatchContacts() {
     const bool swap = KeyOf(*c1) < KeyOf(*c0);
     Collider& a = swap ? *c1 : *c0;
     Collider& b = swap ? *c0 : *c1;
-    const Key key(KeyOf(a), KeyOf(b));
-    auto [slot, fresh] = nowIndex.try_emplace(key, now.size());
+    const Key key{KeyOf(a), KeyOf(b)};
+    const auto [slot, fresh] = pairIndex_.TryEmplace(key, pairs_.size());
     if (fresh) {
-      now.push_back(TrackedPair{key.first, key.second, Ref<Collider>(a), Ref<Collider>(b), trigger});
-      data.emplace_back();
-      if (!trigger) data.back().relativeVelocity = FromBt(velocityOf(a) - velocityOf(b));
+      pairs_.push_back(TrackedPair{key.a, key.b, Ref<Collider>(a), Ref<Collider>(b), trigger});
+      ContactData& data = NewContactData();
+      if (!trigger) data.relativeVelocity = FromBt(velocityOf(a) - velocityOf(b));
     }
     if (trigger) continue;
     // Bullet's normal points from body1 towards body0; a's side wants it pointing at a.
     const float towardsA = swap ? -1.0f : 1.0f;
-    ContactData& contact = data[slot->second];
+    ContactData& contact = contactData_[slot];
     for (int p = 0; p < count; ++p) {
       const btManifoldPoint& point = manifold->getContactPoint(p);
       if (point.getDistance() > kContactOffset) continue;
@@ -382,59 +442,57 @@ void PhysicsWorldImpl::DispatchContacts() {
     }
   }
 
-  std::map<Key, std::size_t> previousIndex;
-  std::vector<TrackedPair> previous = std::move(pairs_);
-  for (std::size_t i = 0; i < previous.size(); ++i) previousIndex.emplace(Key(previous[i].keyA, previous[i].keyB), i);
-  pairs_ = now;
+  previousIndex_.Reset(previousPairs_.size());
+  for (std::size_t i = 0; i < previousPairs_.size(); ++i) {
+    previousIndex_.TryEmplace(Key{previousPairs_[i].keyA, previousPairs_[i].keyB}, i);
+  }
 
-  struct Event {
-    Phase phase;
-    std::size_t index;  // into now, or into previous for Exit
-  };
   // Bodies at rest are asleep, and, as in the original engine, a sleeping contact stays
   // quiet until something wakes it.
   auto awake = [](Collider& collider) {
     Rigidbody* body = collider.state_ ? collider.state_->body : nullptr;
     return body != nullptr && body->state_->body->isActive();
   };
-  std::vector<Event> events;
-  for (std::size_t i = 0; i < now.size(); ++i) {
-    if (previousIndex.count(Key(now[i].keyA, now[i].keyB)) == 0) {
-      events.push_back({Phase::Enter, i});
-    } else if (awake(*now[i].a) || awake(*now[i].b)) {
-      events.push_back({Phase::Stay, i});
+  events_.clear();
+  for (std::size_t i = 0; i < pairs_.size(); ++i) {
+    if (!previousIndex_.Contains(Key{pairs_[i].keyA, pairs_[i].keyB})) {
+      events_.push_back({Phase::Enter, i});
+    } else if (awake(*pairs_[i].a) || awake(*pairs_[i].b)) {
+      events_.push_back({Phase::Stay, i});
     }
   }
-  for (std::size_t i = 0; i < previous.size(); ++i) {
-    if (nowIndex.count(Key(previous[i].keyA, previous[i].keyB)) != 0) continue;
+  for (std::size_t i = 0; i < previousPairs_.size(); ++i) {
+    if (pairIndex_.Contains(Key{previousPairs_[i].keyA, previousPairs_[i].keyB})) continue;
     // A pair that ended because a collider went away gets no exit, as in the original engine.
-    Collider* a = previous[i].a.get();
-    Collider* b = previous[i].b.get();
+    Collider* a = previousPairs_[i].a.get();
+    Collider* b = previousPairs_[i].b.get();
     if (a == nullptr || b == nullptr || a->world_ != &owner_ || b->world_ != &owner_) continue;
-    events.push_back({Phase::Exit, i});
+    events_.push_back({Phase::Exit, i});
   }
 
-  // Triggers first, then solid contacts, as the original engine orders them.
+  // Triggers first, then solid contacts, as the original engine orders them. Walked by
+  // index over this step's lists: callbacks cannot reach them (only a step rebuilds them).
+  static const ContactData kNoContact;
   for (const bool triggers : {true, false}) {
-    for (const Event& event : events) {
-      const TrackedPair& pair = event.phase == Phase::Exit ? previous[event.index] : now[event.index];
+    for (std::size_t e = 0; e < events_.size(); ++e) {
+      const ContactEvent event = events_[e];
+      const TrackedPair pair = event.phase == Phase::Exit ? previousPairs_[event.index] : pairs_[event.index];
       if (pair.trigger != triggers) continue;
       Collider* a = pair.a.get();
       Collider* b = pair.b.get();
       if (a == nullptr || b == nullptr) continue;
       if (pair.trigger) {
-        Deliver(event.phase, true, *a, *b, nullptr);
+        Deliver(event.phase, true, *a, *b);
         if ((a = pair.a.get()) == nullptr || (b = pair.b.get()) == nullptr) continue;
-        Deliver(event.phase, true, *b, *a, nullptr);
+        Deliver(event.phase, true, *b, *a);
         continue;
       }
-      const ContactData empty;
-      const ContactData& contact = event.phase == Phase::Exit ? empty : data[event.index];
-      const Collision forA = MirrorFor(contact, *a, *b, true);
-      Deliver(event.phase, false, *a, *b, &forA);
+      const ContactData& contact = event.phase == Phase::Exit ? kNoContact : contactData_[event.index];
+      FillCollision(contact, *a, *b, true);
+      Deliver(event.phase, false, *a, *b);
       if ((a = pair.a.get()) == nullptr || (b = pair.b.get()) == nullptr) continue;
-      const Collision forB = MirrorFor(contact, *b, *a, false);
-      Deliver(event.phase, false, *b, *a, &forB);
+      FillCollision(contact, *b, *a, false);
+      Deliver(event.phase, false, *b, *a);
     }
   }
 }

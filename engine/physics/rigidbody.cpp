@@ -107,18 +107,21 @@ Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
   return velocity() + Vector3::Cross(angularVelocity(), worldPoint - worldCenterOfMass());
 }
 
+// A parked body (see BodyState::inWorld) is not kept posed in Bullet: its Transform is the truth.
 Vector3 Rigidbody::position() const {
-  if (!state_) return transform().position();
+  if (!state_ || !state_->inWorld) return transform().position();
   return detail::FromBt((state_->body->getWorldTransform() * state_->offsetInverse).getOrigin());
 }
 
 Quaternion Rigidbody::rotation() const {
-  if (!state_) return transform().rotation();
+  if (!state_ || !state_->inWorld) return transform().rotation();
   return detail::FromBt((state_->body->getWorldTransform() * state_->offsetInverse).getRotation());
 }
 
 Vector3 Rigidbody::worldCenterOfMass() const {
-  return state_ ? detail::FromBt(state_->body->getWorldTransform().getOrigin()) : transform().position();
+  // Parked means no solid collider, so the centre of mass is the object's origin.
+  if (!state_ || !state_->inWorld) return transform().position();
+  return detail::FromBt(state_->body->getWorldTransform().getOrigin());
 }
 
 Vector3 Rigidbody::inertiaTensor() const { return state_ ? detail::FromBt(state_->inertia) : Vector3::one; }

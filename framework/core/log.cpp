@@ -14,7 +14,11 @@ using FilteredLogger::Logger;
 FilteredLogger::LoggerHolder& Holder() {
   // Never destroyed: code that logs from other statics' destructors at exit still finds it.
   static FilteredLogger::LoggerHolder* const holder =
-      new FilteredLogger::LoggerHolder([] { return std::make_unique<Logger>(); });
+      new FilteredLogger::LoggerHolder([] {
+        auto logger = std::make_unique<Logger>();
+        logger->MirrorToGate();
+        return logger;
+      });
   return *holder;
 }
 
@@ -45,7 +49,10 @@ void WriteToEngineLog(FilteredLogger::Severity severity, const std::string& text
 void Log::Write(Severity severity, Caller caller, std::uint32_t priority,
                 const engine::Object* context, const FilteredLogger::MessageSource& message) {
   if (Logger* logger = Instance()) {
-    logger->Log(message, priority, severity, context, caller);
+    const std::uint32_t generation = FilteredLogger::LogGate::generation.load(std::memory_order_relaxed);
+    if (!logger->Log(message, priority, severity, context, caller) && caller.site != nullptr) {
+      caller.site->RememberRefusal(generation, severity, priority);
+    }
   } else {
     WriteToEngineLog(severity, message.Build(), context);
   }
@@ -54,7 +61,10 @@ void Log::Write(Severity severity, Caller caller, std::uint32_t priority,
 void Log::WriteFormat(Severity severity, Caller caller, std::uint32_t priority,
                       const engine::Object* context, const FilteredLogger::MessageArgs& args) {
   if (Logger* logger = Instance()) {
-    logger->LogFormat(args, priority, severity, context, caller);
+    const std::uint32_t generation = FilteredLogger::LogGate::generation.load(std::memory_order_relaxed);
+    if (!logger->LogFormat(args, priority, severity, context, caller) && caller.site != nullptr) {
+      caller.site->RememberRefusal(generation, severity, priority);
+    }
   } else {
     WriteToEngineLog(severity, args.GetMessage(), context);
   }

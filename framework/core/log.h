@@ -28,6 +28,7 @@
 
 #include "framework/core/caller.h"
 #include "framework/core/composite_format.h"
+#include "framework/core/log_gate.h"
 #include "framework/core/message_args.h"
 #include "framework/core/message_source.h"
 #include "framework/core/severity.h"
@@ -63,27 +64,33 @@ class Log {
 
   template <class... Args>
   static void Info(Args&&... args) {
+    if (!FilteredLogger::LogGate::Passes(Severity::Info)) return;
     Dispatch(Severity::Info, std::forward<Args>(args)...);
   }
   template <class... Args>
   static void Warning(Args&&... args) {
+    if (!FilteredLogger::LogGate::Passes(Severity::Warning)) return;
     Dispatch(Severity::Warning, std::forward<Args>(args)...);
   }
   template <class... Args>
   static void Error(Args&&... args) {
+    if (!FilteredLogger::LogGate::Passes(Severity::Error)) return;
     Dispatch(Severity::Error, std::forward<Args>(args)...);
   }
 
   template <class... Args>
   static void InfoFormat(Args&&... args) {
+    if (!FilteredLogger::LogGate::Passes(Severity::Info)) return;
     DispatchFormat(Severity::Info, std::forward<Args>(args)...);
   }
   template <class... Args>
   static void WarningFormat(Args&&... args) {
+    if (!FilteredLogger::LogGate::Passes(Severity::Warning)) return;
     DispatchFormat(Severity::Warning, std::forward<Args>(args)...);
   }
   template <class... Args>
   static void ErrorFormat(Args&&... args) {
+    if (!FilteredLogger::LogGate::Passes(Severity::Error)) return;
     DispatchFormat(Severity::Error, std::forward<Args>(args)...);
   }
 
@@ -152,6 +159,7 @@ class Log {
   template <class M>
   static void Emit(Severity severity, Caller caller, std::uint32_t priority,
                    const engine::Object* context, const M& message) {
+    if (caller.site != nullptr && caller.site->Refused(severity, priority)) return;
     if constexpr (std::is_invocable_v<const M&>) {
       Write(severity, caller, priority, context,
             FilteredLogger::MessageSource::FromBuilder(message));
@@ -211,6 +219,7 @@ class Log {
   static void EmitFormat(Severity severity, Caller caller, std::uint32_t priority,
                          const engine::Object* context, std::string_view format,
                          const Args&... args) {
+    if (caller.site != nullptr && caller.site->Refused(severity, priority)) return;
     if constexpr (sizeof...(Args) > 3) {
       // Beyond the record's three slots the arguments are formatted straight from the call.
       const auto build = [&] { return Velmora::Format(format, args...); };
@@ -238,15 +247,17 @@ class Log {
 }  // namespace Velmora
 
 // Facade forms that derive the entry's (or the query's) categories from the calling function.
-#define VLOG_INFO(...) ::Velmora::Log::Info(::Velmora::Caller{__PRETTY_FUNCTION__}, __VA_ARGS__)
-#define VLOG_WARNING(...) \
-  ::Velmora::Log::Warning(::Velmora::Caller{__PRETTY_FUNCTION__}, __VA_ARGS__)
-#define VLOG_ERROR(...) ::Velmora::Log::Error(::Velmora::Caller{__PRETTY_FUNCTION__}, __VA_ARGS__)
-#define VLOG_INFO_FORMAT(...) \
-  ::Velmora::Log::InfoFormat(::Velmora::Caller{__PRETTY_FUNCTION__}, __VA_ARGS__)
-#define VLOG_WARNING_FORMAT(...) \
-  ::Velmora::Log::WarningFormat(::Velmora::Caller{__PRETTY_FUNCTION__}, __VA_ARGS__)
-#define VLOG_ERROR_FORMAT(...) \
-  ::Velmora::Log::ErrorFormat(::Velmora::Caller{__PRETTY_FUNCTION__}, __VA_ARGS__)
+// Each expansion is its own lambda, so its static cache belongs to that one call site.
+#define VLOG_DETAIL_SITE_CALL(form, ...)                                                    \
+  [&](const char* velmoraSignature) {                                                       \
+    static ::Velmora::FilteredLogger::CallSiteCache velmoraSite;                            \
+    ::Velmora::Log::form(::Velmora::Caller{velmoraSignature, &velmoraSite}, __VA_ARGS__); \
+  }(__PRETTY_FUNCTION__)
+#define VLOG_INFO(...) VLOG_DETAIL_SITE_CALL(Info, __VA_ARGS__)
+#define VLOG_WARNING(...) VLOG_DETAIL_SITE_CALL(Warning, __VA_ARGS__)
+#define VLOG_ERROR(...) VLOG_DETAIL_SITE_CALL(Error, __VA_ARGS__)
+#define VLOG_INFO_FORMAT(...) VLOG_DETAIL_SITE_CALL(InfoFormat, __VA_ARGS__)
+#define VLOG_WARNING_FORMAT(...) VLOG_DETAIL_SITE_CALL(WarningFormat, __VA_ARGS__)
+#define VLOG_ERROR_FORMAT(...) VLOG_DETAIL_SITE_CALL(ErrorFormat, __VA_ARGS__)
 #define VLOG_CAN_DISPLAY_LOG(...) \
   ::Velmora::Log::CanDisplayLog(::Velmora::Caller{__PRETTY_FUNCTION__}, __VA_ARGS__)

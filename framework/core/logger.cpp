@@ -174,6 +174,17 @@ void Logger::Publish(std::vector<ConfigurationPtr> list) {
   const std::lock_guard lock(stateMutex_);
   state_.swap(published);
   passingSeverities_.store(passing, std::memory_order_relaxed);
+  if (mirrorsGate_.load(std::memory_order_relaxed)) {
+    LogGate::passingSeverities.store(passing, std::memory_order_relaxed);
+    LogGate::generation.fetch_add(1, std::memory_order_relaxed);
+  }
+}
+
+void Logger::MirrorToGate() {
+  const std::lock_guard lock(changeMutex_);
+  mirrorsGate_.store(true, std::memory_order_relaxed);
+  LogGate::passingSeverities.store(passingSeverities_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  LogGate::generation.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Logger::AddConfig(const ConfigPtr& config) {
@@ -243,9 +254,10 @@ bool Logger::CanDisplayLog(const ILoggerOutputConfig& config, std::uint32_t prio
   return true;
 }
 
-void Logger::Log(const MessageSource& message, std::uint32_t priority, Severity severity,
+bool Logger::Log(const MessageSource& message, std::uint32_t priority, Severity severity,
                  const engine::Object* context, Caller caller) const {
-  if (!Passes(passingSeverities_.load(std::memory_order_relaxed), severity)) return;
+  if (!Passes(passingSeverities_.load(std::memory_order_relaxed), severity)) return false;
+  bool written = false;
   const auto state = Current();
   EntryCategories categories(caller, {});
   const bool autogenerate = AutogenerateCategories();
@@ -258,12 +270,14 @@ void Logger::Log(const MessageSource& message, std::uint32_t priority, Severity 
     } else {
       configuration->output->Log(text, priority, severity);
     }
+    written = true;
   }
+  return written;
 }
 
-void Logger::LogFormat(const MessageArgs& args, std::uint32_t priority, Severity severity,
+bool Logger::LogFormat(const MessageArgs& args, std::uint32_t priority, Severity severity,
                        const engine::Object* context, Caller caller) const {
-  Log([&args] { return args.GetMessage(); }, priority, severity, context, caller);
+  return Log([&args] { return args.GetMessage(); }, priority, severity, context, caller);
 }
 
 Logger::ConfigurationPtr Logger::DefaultOutputConfiguration() const {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "framework/core/caller.h"
+#include "framework/core/log_gate.h"
 #include "framework/core/default_output_config.h"
 #include "framework/core/i_logger_output_config_loader.h"
 #include "framework/core/message_args.h"
@@ -58,20 +59,21 @@ class Logger {
   bool CanDisplayLog(const ILoggerOutputConfig& config, std::uint32_t priority, Severity severity,
                      std::span<const std::string> categories = {}, Caller caller = {}) const;
 
-  void Log(const MessageSource& message, std::uint32_t priority, Severity severity,
+  // Whether some output wrote the entry.
+  bool Log(const MessageSource& message, std::uint32_t priority, Severity severity,
            const engine::Object* context = nullptr, Caller caller = {}) const;
-  void Log(std::string_view message, std::uint32_t priority, Severity severity,
+  bool Log(std::string_view message, std::uint32_t priority, Severity severity,
            const engine::Object* context = nullptr, Caller caller = {}) const {
-    Log(MessageSource::FromText(message), priority, severity, context, caller);
+    return Log(MessageSource::FromText(message), priority, severity, context, caller);
   }
   // A builder (a callable returning text) runs once per accepting output, never when none accepts.
   template <class Builder>
     requires std::is_invocable_v<const Builder&>
-  void Log(const Builder& builder, std::uint32_t priority, Severity severity,
+  bool Log(const Builder& builder, std::uint32_t priority, Severity severity,
            const engine::Object* context = nullptr, Caller caller = {}) const {
-    Log(MessageSource::FromBuilder(builder), priority, severity, context, caller);
+    return Log(MessageSource::FromBuilder(builder), priority, severity, context, caller);
   }
-  void LogFormat(const MessageArgs& args, std::uint32_t priority, Severity severity,
+  bool LogFormat(const MessageArgs& args, std::uint32_t priority, Severity severity,
                  const engine::Object* context = nullptr, Caller caller = {}) const;
 
   ConfigurationPtr DefaultOutputConfiguration() const;
@@ -82,7 +84,12 @@ class Logger {
   bool AutogenerateCategories() const { return autogenerateCategories_.load(std::memory_order_relaxed); }
   void SetAutogenerateCategories(bool value) {
     autogenerateCategories_.store(value, std::memory_order_relaxed);
+    if (mirrorsGate_.load(std::memory_order_relaxed)) LogGate::generation.fetch_add(1, std::memory_order_relaxed);
   }
+
+  // Makes this the logger the facade's inline check speaks for (LogGate): the process's
+  // logger, once made.
+  void MirrorToGate();
 
   // True while the constructor runs (loaders are loading).
   bool IsConstructing() const { return constructing_.load(std::memory_order_acquire); }
@@ -116,6 +123,7 @@ class Logger {
   std::atomic<int> passingSeverities_{0};
   std::atomic<bool> autogenerateCategories_{false};
   std::atomic<bool> constructing_{true};
+  std::atomic<bool> mirrorsGate_{false};
   std::unique_ptr<LoggerOutputInitializer> initializer_;
 };
 

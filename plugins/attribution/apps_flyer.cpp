@@ -89,12 +89,12 @@ void AppsFlyer::updateServerUninstallToken(const std::string& token) { Note("upd
 
 std::vector<std::string> AppsFlyer::RecordedCalls() const {
   std::lock_guard lock(mutex_);
-  return calls_;
+  return calls_.Entries();
 }
 
 void AppsFlyer::Reset() {
   std::lock_guard lock(mutex_);
-  calls_.clear();
+  calls_.Clear();
   callbackObject_.clear();
 }
 
@@ -114,7 +114,7 @@ std::string AppsFlyer::ConversionData(const std::string& mediaSource, const std:
 void AppsFlyer::Note(std::string call) {
   engine::Debug::Log("AppsFlyer: " + call);
   std::lock_guard lock(mutex_);
-  calls_.push_back(std::move(call));
+  calls_.Add(std::move(call));
 }
 
 }  // namespace plugins

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/bounded_record.h"
 #include "plugins/api/apps_flyer_sdk.h"
 
 namespace plugins {
@@ -48,7 +49,7 @@ class AppsFlyer final : public IAppsFlyerSdk {
   void Note(std::string call);
 
   mutable std::mutex mutex_;
-  std::vector<std::string> calls_;
+  engine::BoundedRecord<std::string> calls_;
   std::string callbackObject_;
 };
 

@@ -43,12 +43,12 @@ void FacebookSdk::SetAdvertiserTrackingEnabled(bool enabled) {
 void FacebookSdk::Reset() {
   initialized_ = false;
   advertiserTracking_.reset();
-  calls_.clear();
+  calls_.Clear();
 }
 
 void FacebookSdk::Note(std::string call) {
   engine::Debug::Log("Facebook: " + call);
-  calls_.push_back(std::move(call));
+  calls_.Add(std::move(call));
 }
 
 }  // namespace plugins

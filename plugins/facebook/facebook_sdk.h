@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/bounded_record.h"
 #include "plugins/api/facebook_sdk.h"
 
 namespace plugins {
@@ -24,7 +25,7 @@ class FacebookSdk final : public IFacebookSdk, public std::enable_shared_from_th
   void SetDataProcessingOptions(const std::vector<std::string>& options) override;
   void SetAdvertiserTrackingEnabled(bool enabled) override;
 
-  std::vector<std::string> RecordedCalls() const { return calls_; }
+  std::vector<std::string> RecordedCalls() const { return calls_.Entries(); }
   std::optional<bool> AdvertiserTracking() const { return advertiserTracking_; }
   void Reset();
 
@@ -33,7 +34,7 @@ class FacebookSdk final : public IFacebookSdk, public std::enable_shared_from_th
 
   bool initialized_ = false;
   std::optional<bool> advertiserTracking_;
-  std::vector<std::string> calls_;
+  engine::BoundedRecord<std::string> calls_;
 };
 
 }  // namespace plugins

@@ -101,7 +101,7 @@ std::string FirebaseAnalytics::EventLine(const std::string& name,
 void FirebaseAnalytics::logEvent(const std::string& name, const std::optional<engine::NativeBundle>& parameters) {
   const std::string line = EventLine(name, parameters);
   std::lock_guard lock(mutex_);
-  events_.push_back(RecordedEvent{name, parameters});
+  events_.Add(RecordedEvent{name, parameters});
   AppendLine(line);
 }
 
@@ -109,7 +109,7 @@ void FirebaseAnalytics::setConsent(bool hasConsent) {
   Json line;
   line["consent"] = hasConsent;
   std::lock_guard lock(mutex_);
-  consents_.push_back(hasConsent);
+  consents_.Add(hasConsent);
   AppendLine(Dump(line));
 }
 
@@ -126,7 +126,7 @@ void FirebaseAnalytics::setUserProperty(const std::string& name, const std::stri
   line["user_property"] = name;
   line["value"] = value;
   std::lock_guard lock(mutex_);
-  userProperties_.push_back(RecordedUserProperty{name, value});
+  userProperties_.Add(RecordedUserProperty{name, value});
   AppendLine(Dump(line));
 }
 
@@ -152,24 +152,24 @@ void FirebaseAnalytics::getFirebaseInstallationAuthToken() {
 
 std::vector<FirebaseAnalytics::RecordedEvent> FirebaseAnalytics::RecordedEvents() const {
   std::lock_guard lock(mutex_);
-  return events_;
+  return events_.Entries();
 }
 
 std::vector<FirebaseAnalytics::RecordedUserProperty> FirebaseAnalytics::RecordedUserProperties() const {
   std::lock_guard lock(mutex_);
-  return userProperties_;
+  return userProperties_.Entries();
 }
 
 std::vector<bool> FirebaseAnalytics::RecordedConsents() const {
   std::lock_guard lock(mutex_);
-  return consents_;
+  return consents_.Entries();
 }
 
 void FirebaseAnalytics::ClearRecorded() {
   std::lock_guard lock(mutex_);
-  events_.clear();
-  userProperties_.clear();
-  consents_.clear();
+  events_.Clear();
+  userProperties_.Clear();
+  consents_.Clear();
 }
 
 void FirebaseAnalytics::AppendLine(const std::string& line) {

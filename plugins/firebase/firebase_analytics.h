@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's Firebase Analytics: what the native plug-in would send to Firebase is written
 // to <persistentDataPath>/analytics.jsonl, one JSON object per line, and kept in memory for
-// tests.
+// tests (the last few hundred of each kind; the file keeps everything).
 //
 //   {"event":"level_start","params":{"level_id":"Mugungwha","attempt":"0"}}
 //   {"event":"no_tablet"}                          no Bundle at all (an empty one gives "params":{})
@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/bounded_record.h"
 #include "engine/platform/native/native_bundle.h"
 #include "plugins/api/native_firebase_analytics.h"
 
@@ -77,9 +78,9 @@ class FirebaseAnalytics final : public INativeFirebaseAnalytics {
   std::string AppInstanceIdFor(const std::string& folder);
 
   mutable std::mutex mutex_;
-  std::vector<RecordedEvent> events_;
-  std::vector<RecordedUserProperty> userProperties_;
-  std::vector<bool> consents_;
+  engine::BoundedRecord<RecordedEvent> events_;
+  engine::BoundedRecord<RecordedUserProperty> userProperties_;
+  engine::BoundedRecord<bool> consents_;
   std::map<std::string, std::string> appInstanceIds_;  // by data folder
   std::string installationAuthToken_;
 };

@@ -7,7 +7,7 @@ namespace {
 
 struct HapticsState {
   bool active = true;
-  std::vector<HapticPulse> pulses;
+  engine::BoundedRecord<HapticPulse> pulses;
 };
 
 HapticsState& State() {
@@ -20,15 +20,15 @@ HapticsState& State() {
 void MMVibrationManager::Haptic(HapticTypes type) {
   HapticsState& state = State();
   if (!state.active) return;
-  state.pulses.push_back(HapticPulse{type, engine::Time::timeAsDouble()});
+  state.pulses.Add(HapticPulse{type, engine::Time::timeAsDouble()});
 }
 
 void MMVibrationManager::SetHapticsActive(bool active) { State().active = active; }
 
 bool MMVibrationManager::HapticsActive() { return State().active; }
 
-const std::vector<HapticPulse>& MMVibrationManager::RecordedPulses() { return State().pulses; }
+std::vector<HapticPulse> MMVibrationManager::RecordedPulses() { return State().pulses.Entries(); }
 
-void MMVibrationManager::ClearRecorded() { State().pulses.clear(); }
+void MMVibrationManager::ClearRecorded() { State().pulses.Clear(); }
 
 }  // namespace plugins

@@ -12,6 +12,7 @@
 // Main thread only, like the game code that calls it.
 #include <vector>
 
+#include "engine/core/bounded_record.h"
 #include "plugins/haptics/haptic_pulse.h"
 #include "plugins/haptics/haptic_types.h"
 
@@ -24,8 +25,9 @@ class MMVibrationManager {
   static void SetHapticsActive(bool active);
   static bool HapticsActive();
 
-  // Pulses let through since the start or the last ClearRecorded, oldest first.
-  static const std::vector<HapticPulse>& RecordedPulses();
+  // The last pulses let through (BoundedRecord's capacity) since the start or the last
+  // ClearRecorded, oldest first.
+  static std::vector<HapticPulse> RecordedPulses();
   static void ClearRecorded();
 };
 

@@ -211,3 +211,113 @@ TEST_F(LifecycleTest, APrefabCanChooseTheTransformTypeOfItsRoot) {
   EXPECT_NE(dynamic_cast<PanelTransform*>(&instance.transform()), nullptr);
   EXPECT_NE(dynamic_cast<const PanelTransform*>(&panel.Asset().transform()), nullptr);
 }
+
+namespace {
+
+// Each overrides some per-frame hooks in a different way the scene must see through.
+class PublicUpdater : public MonoBehaviour {
+ public:
+  void Update() override { Note("public.Update"); }
+};
+class ProtectedLateUpdater : public MonoBehaviour {
+ protected:
+  void LateUpdate() override { Note("protected.LateUpdate"); }
+};
+class PrivateFixedUpdater : public MonoBehaviour {
+ private:
+  void FixedUpdate() override { Note("private.FixedUpdate"); }
+};
+class InheritsItsUpdate : public PublicUpdater {
+ protected:
+  void Awake() override { Note("inherited.Awake"); }
+};
+class OnlyStarts : public MonoBehaviour {
+ protected:
+  void Start() override { Note("start-only.Start"); }
+};
+
+struct HookCase {
+  const char* name;
+  void (*add)(GameObject&);
+  std::vector<std::string> expected;  // the trace of the second frame
+};
+
+class SceneHookTest : public LifecycleTest, public ::testing::WithParamInterface<HookCase> {};
+
+TEST_P(SceneHookTest, EveryOverriddenPerFrameHookRunsEachFrame) {
+  testsupport::TestWorld world{{.frameSeconds = 0.02}};
+  GetParam().add(world.scene().CreateObject("a"));
+  world.Frame();
+  trace.clear();
+  world.Frame();
+  EXPECT_EQ(trace, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Overrides, SceneHookTest,
+    ::testing::Values(HookCase{"PublicUpdate", [](GameObject& o) { o.AddComponent<PublicUpdater>(); }, {"public.Update"}},
+                      HookCase{"ProtectedLateUpdate", [](GameObject& o) { o.AddComponent<ProtectedLateUpdater>(); },
+                               {"protected.LateUpdate"}},
+                      HookCase{"PrivateFixedUpdate", [](GameObject& o) { o.AddComponent<PrivateFixedUpdater>(); },
+                               {"private.FixedUpdate"}},
+                      HookCase{"UpdateInheritedFromABase", [](GameObject& o) { o.AddComponent<InheritsItsUpdate>(); },
+                               {"public.Update"}},
+                      HookCase{"NoPerFrameHookAtAll", [](GameObject& o) { o.AddComponent<OnlyStarts>(); }, {}}),
+    [](const ::testing::TestParamInfo<HookCase>& info) { return std::string(info.param.name); });
+
+// Changes one behaviour's Update makes to the others, in the same walk.
+class Meddler : public MonoBehaviour {
+ public:
+  Behaviour* toDisable = nullptr;
+  Behaviour* toDestroy = nullptr;
+  GameObject* addTo = nullptr;
+  Behaviour* toEnable = nullptr;
+
+ protected:
+  void Update() override {
+    Note("meddler.Update");
+    if (toDisable != nullptr) toDisable->SetEnabled(false);
+    if (toDestroy != nullptr) DestroyImmediate(toDestroy);
+    if (toEnable != nullptr) toEnable->SetEnabled(true);
+    if (addTo != nullptr) addTo->AddComponent<Recorder>().tag = "added";
+    toDisable = toDestroy = toEnable = nullptr;
+    addTo = nullptr;
+  }
+};
+
+TEST_F(LifecycleTest, ChangesMadeDuringTheUpdateWalkTakeEffectAtOnceOrNextFrame) {
+  testsupport::TestWorld world;
+  Scene& scene = world.scene();
+  auto& meddler = scene.CreateObject("m").AddComponent<Meddler>();
+  auto& disabled = scene.CreateObject("d").AddComponent<Recorder>();
+  disabled.tag = "disabled";
+  auto& destroyed = scene.CreateObject("x").AddComponent<Recorder>();
+  destroyed.tag = "destroyed";
+  auto& reenabled = scene.CreateObject("e").AddComponent<Recorder>();
+  reenabled.tag = "reenabled";
+  world.Frame();
+  reenabled.SetEnabled(false);
+
+  meddler.toDisable = &disabled;
+  meddler.toDestroy = &destroyed;
+  meddler.toEnable = &reenabled;
+  meddler.addTo = &scene.CreateObject("n");
+  trace.clear();
+  world.Frame();
+  auto updated = [&](const std::string& tag) {
+    return std::find(trace.begin(), trace.end(), tag + ".Update") != trace.end();
+  };
+  EXPECT_TRUE(updated("meddler"));
+  EXPECT_FALSE(updated("disabled"));
+  EXPECT_FALSE(updated("destroyed"));
+  EXPECT_TRUE(updated("reenabled"));  // later in the order, enabled before its turn
+  EXPECT_FALSE(updated("added"));     // waits for its Start
+
+  trace.clear();
+  world.Frame();
+  EXPECT_TRUE(updated("added"));
+  EXPECT_TRUE(updated("reenabled"));
+  EXPECT_FALSE(updated("disabled"));
+}
+
+}  // namespace

@@ -124,6 +124,60 @@ TEST_F(RagdollTest, KinematicRagdollSwitchedToDynamicStartsAtRestAndFallsInOnePi
   EXPECT_EQ(pelvis.transform().position(), resting);
 }
 
+// An animated rag-doll can touch nothing, so it costs the simulation nothing until it is
+// switched on: one ground object, then the ground and five parts held by four joints.
+TEST_F(RagdollTest, ARagdollTakesPartInTheSimulationOnlyWhileItIsOn) {
+  Ground();
+  BuildRagdoll(Vector3(0, 1, 0));
+  for (int frame = 0; frame < 3; ++frame) {
+    root->transform().Translate(Vector3(0, 0, 0.1f));
+    world.Frame();
+  }
+  EXPECT_EQ(physics.simulatedObjectCount(), 1);
+  EXPECT_EQ(physics.simulatedJointCount(), 0);
+  // Parked parts still answer from where the animation put them.
+  EXPECT_NEAR(parts.front().body->position().z, 0.3f, 1e-5f);
+
+  SetRagdoll(true);
+  world.Frame();
+  EXPECT_EQ(physics.simulatedObjectCount(), 6);
+  EXPECT_EQ(physics.simulatedJointCount(), 4);
+  world.Seconds(1);
+  EXPECT_LT(WorstJointGap(), 0.03f);
+
+  SetRagdoll(false);
+  world.Frame();
+  EXPECT_EQ(physics.simulatedObjectCount(), 1);
+  EXPECT_EQ(physics.simulatedJointCount(), 0);
+
+  // On again, from wherever the parts were left: jointed as before.
+  SetRagdoll(true);
+  world.Seconds(1);
+  EXPECT_EQ(physics.simulatedJointCount(), 4);
+  EXPECT_LT(WorstJointGap(), 0.03f);
+}
+
+// A kinematic body without colliders still matters when a dynamic body hangs from it.
+TEST_F(RagdollTest, AKinematicAnchorWithoutCollidersStillHoldsTheBodyJointedToIt) {
+  auto& anchor = Object("Anchor", Vector3(0, 3, 0)).AddComponent<Rigidbody>();
+  anchor.SetIsKinematic(true);
+  GameObject& weight = Object("Weight", Vector3(0, 2.5f, 0));
+  weight.AddComponent<SphereCollider>().SetRadius(0.1f);
+  weight.AddComponent<Rigidbody>();
+  auto& joint = weight.AddComponent<FixedJoint>();
+  joint.SetConnectedBody(&anchor);
+  world.Seconds(1);
+  EXPECT_LT(Vector3::Distance(weight.transform().position(), Vector3(0, 2.5f, 0)), 0.02f);
+  EXPECT_EQ(physics.simulatedJointCount(), 1);
+
+  // Let go: the weight falls, and the anchor, jointed to nothing, leaves the simulation.
+  Destroy(&joint);
+  world.Seconds(0.5);
+  EXPECT_LT(weight.transform().position().y, 1.5f);
+  EXPECT_EQ(physics.simulatedJointCount(), 0);
+  EXPECT_EQ(physics.simulatedObjectCount(), 1);
+}
+
 // What a dead contestant gets after a while: its joints, bodies and colliders destroyed,
 // last to first, leaving a corpse that no longer moves or gets hit.
 TEST_F(RagdollTest, RemovingTheRagdollLeavesAStillCorpse) {

@@ -222,5 +222,53 @@ TEST_F(QueryTest, QueriesSeeCollidersMovedOrChangedThisFrame) {
   EXPECT_EQ(hit.collider->gameObject().name(), "Wall");
 }
 
+struct FreshnessCase {
+  const char* name;
+  std::function<void(QueryTest&)> change;  // made after a first query, before the second
+  int layerMask;
+  const char* firstHit;
+  float distance;
+};
+
+class QueryFreshnessTest : public QueryTest, public ::testing::WithParamInterface<FreshnessCase> {};
+
+// Queries skip the scene walk when nothing moved since the last one; whatever did move,
+// by the game or by the step, is seen by the very next query.
+TEST_P(QueryFreshnessTest, TheQueryAfterAChangeSeesIt) {
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(kOrigin, kAhead, hit, kNoLimit, GetParam().layerMask, kIgnore));
+  GetParam().change(*this);
+  ASSERT_TRUE(Physics::Raycast(kOrigin, kAhead, hit, kNoLimit, GetParam().layerMask, kIgnore));
+  EXPECT_EQ(hit.collider->gameObject().name(), GetParam().firstHit);
+  EXPECT_NEAR(hit.distance, GetParam().distance, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, QueryFreshnessTest,
+    ::testing::Values(
+        FreshnessCase{"CrateMovedToAnIgnoredLayer",
+                      [](QueryTest& t) { t.scene().Find("Crate")->SetLayer(kFarLayer); }, ~(1 << kFarLayer), "Wall", 15},
+        FreshnessCase{"ChildColliderSwungIntoTheRayByItsArm",
+                      [](QueryTest& t) {
+                        GameObject& holder = t.Object("Holder", Vector3(3, 0, 1));
+                        holder.AddComponent<Rigidbody>().SetIsKinematic(true);
+                        GameObject& arm = t.Object("Arm", Vector3(3, 0, 1), &holder.transform());
+                        t.Object("Tip", Vector3(3, 0, 3), &arm.transform()).AddComponent<SphereCollider>().SetRadius(0.5f);
+                        ASSERT_TRUE(Physics::Raycast(kOrigin, kAhead, kNoLimit, kAll, kIgnore));
+                        arm.transform().SetLocalPosition(Vector3(-3, 0, 0));
+                      },
+                      kAll, "Tip", 2.5f},
+        FreshnessCase{"BallCarriedAcrossTheRayByTheStep",
+                      [](QueryTest& t) {
+                        GameObject& ball = t.Object("Flyer", Vector3(-2, 0, 1));
+                        ball.AddComponent<SphereCollider>().SetRadius(0.5f);
+                        auto& body = ball.AddComponent<Rigidbody>();
+                        body.SetUseGravity(false);
+                        body.SetVelocity(Vector3(100, 0, 0));
+                        t.world.Frame();
+                      },
+                      kAll, "Flyer", 0.5f}),
+    [](const ::testing::TestParamInfo<FreshnessCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace physics_test

@@ -28,6 +28,11 @@ struct Reporter {
   }
 };
 
+// One call site, logged from again and again.
+struct Repeater {
+  static void Warn(int priority) { VLOG_WARNING("repeated warning", priority); }
+};
+
 }  // namespace fwtest::probe
 
 namespace {
@@ -129,6 +134,26 @@ TEST_F(LogFacadeTest, CanDisplayLogAppliesCategoryRulesToItsCaller) {
 
   Log::SetAutogenerateCategories(false);
   EXPECT_TRUE(fwtest::probe::Reporter::MayWarn(*config_));
+}
+
+// A call site remembers that its entries were turned away, and forgets it the moment the
+// configuration changes (or the entry's priority differs).
+TEST_F(LogFacadeTest, ACallSiteTurnedAwayByARuleSpeaksAgainOnceTheRuleLetsItThrough) {
+  for (int i = 0; i < 3; ++i) fwtest::probe::Repeater::Warn(1);
+  EXPECT_TRUE(CaptureOutput::Messages().empty());
+
+  Log::RemoveConfig(config_);
+  config_->categories = {{"fwtest.probe", static_cast<int>(Severity::Warning) | static_cast<int>(Severity::Error), 5}};
+  Log::AddConfig(config_);
+  fwtest::probe::Repeater::Warn(1);  // below the rule's priority: refused, and remembered
+  fwtest::probe::Repeater::Warn(7);
+  EXPECT_EQ(CaptureOutput::Messages(), (std::vector<std::string>{"repeated warning"}));
+
+  // Without generated categories the rule no longer applies to the caller.
+  CaptureOutput::Clear();
+  Log::SetAutogenerateCategories(false);
+  fwtest::probe::Repeater::Warn(1);
+  EXPECT_EQ(CaptureOutput::Messages(), (std::vector<std::string>{"repeated warning"}));
 }
 
 // The framework's own modules log with their caller, so a rule on their namespace decides.

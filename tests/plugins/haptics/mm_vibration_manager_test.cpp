@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/core/bounded_record.h"
 #include "engine/core/time.h"
 #include "tests/support/test_world.h"
 
@@ -49,3 +50,21 @@ TEST_F(MMVibrationManagerTest, SwitchedOffItRecordsNothingUntilSwitchedOnAgain) 
 
 }  // namespace
 }  // namespace plugins
+
+namespace {
+
+// The stand-in that is called most: a long session keeps only its last pulses.
+TEST(MMVibrationManagerRecordTest, AHapticsRecordStaysBoundedOverALongSession) {
+  plugins::MMVibrationManager::ClearRecorded();
+  plugins::MMVibrationManager::SetHapticsActive(true);
+  const std::size_t many = engine::BoundedRecord<plugins::HapticPulse>::kDefaultCapacity * 3 + 7;
+  for (std::size_t i = 0; i < many; ++i) {
+    plugins::MMVibrationManager::Haptic(i + 1 == many ? plugins::HapticTypes::Failure : plugins::HapticTypes::Success);
+  }
+  const auto pulses = plugins::MMVibrationManager::RecordedPulses();
+  EXPECT_EQ(pulses.size(), engine::BoundedRecord<plugins::HapticPulse>::kDefaultCapacity);
+  EXPECT_EQ(pulses.back().type, plugins::HapticTypes::Failure);
+  plugins::MMVibrationManager::ClearRecorded();
+}
+
+}  // namespace
