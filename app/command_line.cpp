@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -20,6 +21,7 @@ constexpr std::string_view kSeedRange = "an integer from 0 to 4294967295";
 constexpr std::string_view kNonEmptyPath = "a non-empty path";
 constexpr std::string_view kLanguageName = "a language name";
 constexpr std::string_view kAddress = "an address";
+constexpr std::string_view kLogLevel = "one of all, warning, error, none";
 
 struct OptionSpec {
   std::string_view name;         // with the leading dashes
@@ -45,6 +47,18 @@ bool ParsePositiveFinite(std::string_view text, double& out) {
   if (!std::isfinite(value) || value <= 0.0) return false;
   out = value;
   return true;
+}
+
+bool ParseLogLevel(std::string_view text, std::optional<LogLevel>& out) {
+  static constexpr std::pair<std::string_view, LogLevel> kLevels[] = {
+      {"all", LogLevel::All}, {"warning", LogLevel::Warning}, {"error", LogLevel::Error}, {"none", LogLevel::None}};
+  for (const auto& [name, level] : kLevels) {
+    if (text == name) {
+      out = level;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool ParseSeed(std::string_view text, std::uint32_t& out) {
@@ -117,6 +131,12 @@ const std::vector<OptionSpec>& Options() {
          o.remoteConfigUrl = std::string(v);
          return true;
        }},
+      {"--verbose", "", "", "every log line on stderr (as --log-level all)",
+       [](std::string_view, CommandLineOptions& o) { return o.verbose = true; }},
+      {"--log-level", "LEVEL", kLogLevel,
+       "what of the log reaches stderr: all, warning (default: warnings and errors), error or none; "
+       "the whole log always goes to marudo3d.log in the data folder",
+       [](std::string_view v, CommandLineOptions& o) { return ParseLogLevel(v, o.logLevel); }},
   };
   return specs;
 }

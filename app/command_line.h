@@ -7,6 +7,9 @@
 
 namespace app {
 
+// What of the log reaches stderr; the log file in the data folder always gets everything.
+enum class LogLevel { All, Warning, Error, None };
+
 struct CommandLineOptions {
   bool help = false;
   bool headless = false;
@@ -21,6 +24,10 @@ struct CommandLineOptions {
   int height = 1344;
   std::string language;        // empty: the stored choice, else the device's language
   std::string remoteConfigUrl; // empty: remote_config.json in the data folder
+  bool verbose = false;
+  std::optional<LogLevel> logLevel;  // empty: All with --verbose, else Warning
+
+  LogLevel StderrLevel() const { return logLevel.value_or(verbose ? LogLevel::All : LogLevel::Warning); }
 };
 
 struct CommandLineResult {

@@ -87,7 +87,15 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"RepeatedOptionKeepsTheLastValue", {"--frames", "3", "--frames=9"},
                      [](const CommandLineOptions& o) { EXPECT_EQ(o.frames, 9); }},
         AcceptedCase{"ValueMayLookLikeANegativeNumberForPaths", {"--data-dir", "-dir"},
-                     [](const CommandLineOptions& o) { EXPECT_EQ(o.dataDir, "-dir"); }}),
+                     [](const CommandLineOptions& o) { EXPECT_EQ(o.dataDir, "-dir"); }},
+        AcceptedCase{"StderrShowsWarningsAndErrorsByDefault", {},
+                     [](const CommandLineOptions& o) { EXPECT_EQ(o.StderrLevel(), LogLevel::Warning); }},
+        AcceptedCase{"VerboseShowsEverything", {"--verbose"},
+                     [](const CommandLineOptions& o) { EXPECT_EQ(o.StderrLevel(), LogLevel::All); }},
+        AcceptedCase{"LogLevelIsTakenByName", {"--log-level", "error"},
+                     [](const CommandLineOptions& o) { EXPECT_EQ(o.StderrLevel(), LogLevel::Error); }},
+        AcceptedCase{"LogLevelWinsOverVerbose", {"--verbose", "--log-level=none"},
+                     [](const CommandLineOptions& o) { EXPECT_EQ(o.StderrLevel(), LogLevel::None); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RejectedCase {
@@ -154,6 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "marudo3d: option '--seed' expects an integer from 0 to 4294967295, got '-1'; see --help"},
         RejectedCase{"EmptyLanguage", {"--lang="},
                      "marudo3d: option '--lang' needs a value (a language name); see --help"},
+        RejectedCase{"UnknownLogLevel", {"--log-level", "debug"},
+                     "marudo3d: option '--log-level' expects one of all, warning, error, none, got 'debug'; "
+                     "see --help"},
         RejectedCase{"ErrorAfterHelpIsStillReported", {"--help", "--bogus"},
                      "marudo3d: unknown option '--bogus'; see --help"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -164,13 +175,18 @@ TEST(HelpText, DocumentsEveryAcceptedOptionOnItsOwnLine) {
   std::istringstream stream(help);
   for (std::string line; std::getline(stream, line);) lines.push_back(line);
 
-  const std::vector<std::pair<std::string, std::string>> options = {
+  struct Documented {
+    std::string name;
+    std::string placeholder;
+    std::string sample = "1";  // a value the parser takes
+  };
+  const std::vector<Documented> options = {
       {"--help", ""},          {"--headless", ""},     {"--autoplay", ""},      {"--frames", "N"},
       {"--seconds", "S"},      {"--fixed-dt", "S"},    {"--seed", "N"},         {"--data-dir", "DIR"},
       {"--screenshot", "PATH"}, {"--width", "W"},       {"--height", "H"},         {"--lang", "NAME"},
-      {"--remote-config-url", "URL"},
+      {"--remote-config-url", "URL"}, {"--verbose", ""}, {"--log-level", "LEVEL", "warning"},
   };
-  for (const auto& [name, placeholder] : options) {
+  for (const auto& [name, placeholder, sample] : options) {
     int matching = 0;
     for (const auto& line : lines) {
       const std::string head = "  " + name + (placeholder.empty() ? "" : " " + placeholder) + " ";
@@ -180,13 +196,14 @@ TEST(HelpText, DocumentsEveryAcceptedOptionOnItsOwnLine) {
 
     // Each documented option must also be one the parser takes.
     const auto parsed = Parse(placeholder.empty() ? std::vector<std::string>{name}
-                                                  : std::vector<std::string>{name, "1"});
+                                                  : std::vector<std::string>{name, sample});
     EXPECT_TRUE(parsed.options.has_value()) << name << ": " << parsed.error;
   }
   EXPECT_EQ(lines.size(), options.size() + 1) << "a usage line plus one line per option";
   // The defaults are what a user needs to know before overriding them.
   EXPECT_NE(help.find("default 621)"), std::string::npos) << help;
   EXPECT_NE(help.find("default 1344)"), std::string::npos) << help;
+  EXPECT_NE(help.find("marudo3d.log in the data folder"), std::string::npos) << help;
 }
 
 }  // namespace
