@@ -14,6 +14,7 @@
 #include "app/demo_scene.h"
 #include "app/engine_host.h"
 #include "app/log_file.h"
+#include "app/stderr_log.h"
 #include "app/framework_startup.h"
 #include "app/player_prefs_session.h"
 #include "content/game_content.h"
@@ -72,12 +73,6 @@ WindowRun OpenWindow(const CommandLineOptions& options) {
   return run;
 }
 
-void ShowOnStderr(LogLevel level) {
-  engine::Debug::SetStderrEnabled(engine::Debug::StderrEnabled() && level != LogLevel::None);
-  engine::Debug::SetStderrMinimum(level == LogLevel::All       ? engine::LogType::Log
-                                  : level == LogLevel::Warning ? engine::LogType::Warning
-                                                               : engine::LogType::Error);
-}
 
 class RunLimits {
  public:
@@ -152,7 +147,7 @@ bool RunWindowed(EngineHost& host, engine::SdlWindow& window, const RunLimits& l
 }
 
 int Run(const CommandLineOptions& options) {
-  ShowOnStderr(options.StderrLevel());
+  const StderrLog stderrLog(options.StderrLevel());
   if (!options.dataDir.empty()) {
     if (const std::string problem = DataDirectoryProblem(options.dataDir); !problem.empty()) {
       std::fprintf(stderr, "marudo3d: --data-dir '%s' cannot hold the player's data (%s); pass a folder that can be created and written\n",

@@ -33,11 +33,6 @@ std::atomic<int>& StderrFlag() {
   return flag;
 }
 
-std::atomic<int>& StderrMinimumFlag() {
-  static std::atomic<int> minimum{static_cast<int>(LogType::Log)};
-  return minimum;
-}
-
 const char* Prefix(LogType type) {
   switch (type) {
     case LogType::Warning: return "Warning";
@@ -71,8 +66,6 @@ void Debug::RemoveSink(int token) {
 
 void Debug::SetStderrEnabled(bool enabled) { StderrFlag() = enabled ? 1 : 0; }
 bool Debug::StderrEnabled() { return StderrFlag() != 0; }
-void Debug::SetStderrMinimum(LogType minimum) { StderrMinimumFlag() = static_cast<int>(minimum); }
-LogType Debug::StderrMinimum() { return static_cast<LogType>(StderrMinimumFlag().load()); }
 
 void Debug::Write(LogType type, std::string_view message, const Object* context) {
   LogEntry entry;
@@ -80,7 +73,7 @@ void Debug::Write(LogType type, std::string_view message, const Object* context)
   entry.message = std::string(message);
   if (context != nullptr) entry.contextName = context->name();
 
-  if (StderrEnabled() && static_cast<int>(type) >= StderrMinimumFlag()) {
+  if (StderrEnabled()) {
     std::string line = std::string(Prefix(type)) + ": " + entry.message;
     if (!entry.contextName.empty()) line += " (" + entry.contextName + ")";
     line += '\n';

@@ -35,9 +35,6 @@ class Debug {
   // stderr echo is on by default; MARUDO_LOG_STDERR=0 in the environment turns it off.
   static void SetStderrEnabled(bool enabled);
   static bool StderrEnabled();
-  // The least severe entry echoed on stderr (default: every entry). Sinks get every entry.
-  static void SetStderrMinimum(LogType minimum);
-  static LogType StderrMinimum();
 
  private:
   static void Write(LogType type, std::string_view message, const Object* context);

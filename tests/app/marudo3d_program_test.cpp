@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,9 @@ TEST_P(Marudo3dDisplay, SaysOnceWhenThereIsNoDisplayToShowTheGame) {
                        GetParam().env);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(CountContaining(run.ErrLines(), "no display found"), GetParam().notice ? 1 : 0) << run.err;
-  if (GetParam().notice) EXPECT_NE(run.err.find("scripts/play.sh"), std::string::npos) << run.err;
+  if (GetParam().notice) {
+    EXPECT_NE(run.err.find("scripts/play.sh"), std::string::npos) << run.err;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,7 +132,7 @@ struct LogLevelCase {
   std::string name;
   std::vector<std::string> args;
   std::vector<std::string> shownPrefixes;  // the severities allowed on stderr
-  bool logLinesShown = false;
+  bool everyLine = false;                  // stderr shows every line of the log file, repeats too
 };
 
 class Marudo3dLogLevel : public Marudo3dProgram, public ::testing::WithParamInterface<LogLevelCase> {};
@@ -138,30 +141,61 @@ bool StartsWithAny(const std::string& line, const std::vector<std::string>& pref
   return std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return line.starts_with(p); });
 }
 
+const std::vector<std::string> kSeverities = {"Log: ", "Warning: ", "Error: "};
+
+// Log entries, each with the lines of a message that spans several; the program's own
+// notices ("marudo3d: ...") are left out.
+std::vector<std::string> Entries(const std::string& text) {
+  std::vector<std::string> entries;
+  std::istringstream stream(text);
+  bool inEntry = false;
+  for (std::string line; std::getline(stream, line);) {
+    if (StartsWithAny(line, kSeverities)) {
+      entries.push_back(line);
+      inEntry = true;
+    } else if (line.starts_with("marudo3d: ")) {
+      inEntry = false;
+    } else if (inEntry) {
+      entries.back() += "\n" + line;
+    } else {
+      entries.push_back(line);  // text outside any entry: fails the severity check below
+    }
+  }
+  return entries;
+}
+
 }  // namespace
 
-TEST_P(Marudo3dLogLevel, StderrShowsOnlyItsLevelWhileTheLogFileKeepsEverything) {
+TEST_P(Marudo3dLogLevel, StderrShowsItsLevelOnceEachWhileTheLogFileKeepsEverything) {
   const fs::path data = scratch / "data";
-  std::vector<std::string> args = {"--headless", "--frames", "90", "--fixed-dt", "0.0166667", "--data-dir",
-                                   data.string()};
+  // Half a minute of the bot: the first round is decided, and the game repeats its warnings.
+  std::vector<std::string> args = {"--headless", "--autoplay", "--seconds", "30", "--fixed-dt", "0.0166667",
+                                   "--seed",     "2",          "--data-dir", data.string()};
   args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
   const auto run = Run(args);
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
-  for (const std::string& line : run.ErrLines()) {
-    if (line.starts_with("marudo3d: ")) continue;  // the program's own notices
-    EXPECT_TRUE(StartsWithAny(line, GetParam().shownPrefixes)) << line;
-  }
-  EXPECT_EQ(CountContaining(run.ErrLines(), "Log: ") > 0, GetParam().logLinesShown) << run.err;
+  const std::vector<std::string> shown = Entries(run.err);
+  for (const std::string& entry : shown) EXPECT_TRUE(StartsWithAny(entry, GetParam().shownPrefixes)) << entry;
 
-  const std::string file = testsupport::ReadFile(data / "marudo3d.log");
-  EXPECT_NE(file.find("\nLog: "), std::string::npos) << "the file has every severity";
-  // Everything stderr showed of the log is in the file too.
-  for (const std::string& line : run.ErrLines()) {
-    if (!line.starts_with("marudo3d: ")) EXPECT_NE(file.find(line), std::string::npos) << line;
+  const std::vector<std::string> file = Entries(testsupport::ReadFile(data / "marudo3d.log"));
+  ASSERT_FALSE(file.empty());
+  EXPECT_TRUE(std::any_of(file.begin(), file.end(), [](const std::string& e) { return e.starts_with("Log: "); }))
+      << "the file has every severity";
+  if (GetParam().everyLine) {
+    EXPECT_EQ(shown, file);
+  } else {
+    std::vector<std::string> expected;
+    for (const std::string& entry : file) {
+      if (StartsWithAny(entry, GetParam().shownPrefixes) &&
+          std::find(expected.begin(), expected.end(), entry) == expected.end()) {
+        expected.push_back(entry);
+      }
+    }
+    EXPECT_EQ(shown, expected) << "each line of its level, the first time it is logged";
   }
-  // The program's own summary stays on stdout whatever the level.
-  EXPECT_NE(run.out.find("marudo3d: 90 frames"), std::string::npos) << run.out;
+  // The bot's result lines stay on stdout whatever the level.
+  EXPECT_NE(run.out.find("stage=Mugungwha result="), std::string::npos) << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
