@@ -134,8 +134,7 @@ const std::vector<OptionSpec>& Options() {
       {"--verbose", "", "", "every log line on stderr (as --log-level all)",
        [](std::string_view, CommandLineOptions& o) { return o.verbose = true; }},
       {"--log-level", "LEVEL", kLogLevel,
-       "what of the log reaches stderr: all, warning (default: warnings and errors), error or none; "
-       "the whole log always goes to marudo3d.log in the data folder",
+       "log on stderr: all, warning (default), error, none; all of it goes to marudo3d.log in the data folder",
        [](std::string_view v, CommandLineOptions& o) { return ParseLogLevel(v, o.logLevel); }},
   };
   return specs;
