@@ -3,8 +3,9 @@
 #   build-asan  AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer, every suite
 #   build-tsan  ThreadSanitizer, the suites whose code runs threads (engine, framework)
 # Any report fails the run; the only ones silenced are those of two libraries' own code, listed
-# with their reasons in scripts/sanitizers/: the Mesa GL driver's allocations still held when it
-# is unloaded at exit (LeakSanitizer) and FFmpeg's decoder threads (ThreadSanitizer).
+# with their reasons in scripts/sanitizers/: the Mesa GL driver's allocations still held at exit
+# (LeakSanitizer; libraries are kept loaded to the end so that the driver can be named) and
+# FFmpeg's decoder threads (ThreadSanitizer).
 # Usage: scripts/sanitize.sh [asan|tsan|all] [extra ctest arguments]   (default: all)
 # JOBS sets the build's parallel jobs (default: all cores).
 set -euo pipefail
@@ -34,11 +35,15 @@ status=0
 if [ "$WHICH" = asan ] || [ "$WHICH" = all ]; then
   configure build-asan "-fsanitize=address,undefined -fno-sanitize-recover=undefined"
   cmake --build build-asan --parallel "$JOBS"
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:strict_string_checks=1"
+  # Libraries stay loaded to the end (see scripts/sanitizers/keep_libraries_loaded.c), so the
+  # leak check at exit still sees the GL driver; the sanitizer runtime need not come first then.
+  cc -shared -fPIC -O1 -o build-asan/keep_libraries_loaded.so scripts/sanitizers/keep_libraries_loaded.c
+  export LD_PRELOAD="$ROOT/build-asan/keep_libraries_loaded.so"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:strict_string_checks=1:verify_asan_link_order=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export LSAN_OPTIONS="suppressions=$ROOT/scripts/sanitizers/lsan.supp:print_suppressions=0"
   (cd build-asan && ctest --output-on-failure --parallel "$JOBS" --timeout 900 "$@") || status=1
-  unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+  unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS LD_PRELOAD
 fi
 if [ "$WHICH" = tsan ] || [ "$WHICH" = all ]; then
   configure build-tsan "-fsanitize=thread"
