@@ -186,7 +186,12 @@ void AssetFileDownloadRequest::End(bool success, AssetsRequestStatusCode status,
   statusCode_ = status;
   error_ = std::move(error);
   const std::shared_ptr<IAssetFileDownloadRequest> self = shared_from_this();
-  const Callback& callback = success ? succeeded_ : failed_;
+  // Each callback runs at most once; letting go of them frees what they hold (often the asset
+  // request that holds this one).
+  const Callback callback = std::move(success ? succeeded_ : failed_);
+  succeeded_ = {};
+  failed_ = {};
+  progress_ = {};
   if (callback) callback(self);
 }
 
