@@ -2,10 +2,10 @@
 # Builds and runs the tests under the sanitizers, each in a build folder of its own:
 #   build-asan  AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer, every suite
 #   build-tsan  ThreadSanitizer, the suites whose code runs threads (engine, framework)
-# Any report fails the run; the only ones silenced are those of two libraries' own code, listed
-# with their reasons in scripts/sanitizers/: the Mesa GL driver's allocations still held at exit
-# (LeakSanitizer; libraries are kept loaded to the end so that the driver can be named) and
-# FFmpeg's decoder threads (ThreadSanitizer).
+# Any report fails the run; the only ones silenced are those of outside libraries' own code,
+# listed with their reasons in scripts/sanitizers/: the Mesa GL driver's allocations still held
+# at exit (LeakSanitizer; libraries are kept loaded to the end so that the driver can be named),
+# FFmpeg's decoder threads and the test servers' prebuilt HTTP library (ThreadSanitizer).
 # Usage: scripts/sanitize.sh [asan|tsan|all] [extra ctest arguments]   (default: all)
 # JOBS sets the build's parallel jobs (default: all cores).
 set -euo pipefail
