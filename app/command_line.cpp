@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -21,6 +22,7 @@ constexpr std::string_view kNonEmptyPath = "a non-empty path";
 constexpr std::string_view kLanguageName = "a language name";
 constexpr std::string_view kAddress = "an address";
 constexpr std::string_view kHttpAddress = "an http:// or https:// address with a host";
+constexpr std::string_view kLogLevel = "one of all, warning, error, none";
 
 struct OptionSpec {
   std::string_view name;         // with the leading dashes
@@ -46,6 +48,18 @@ bool ParsePositiveFinite(std::string_view text, double& out) {
   if (!std::isfinite(value) || value <= 0.0) return false;
   out = value;
   return true;
+}
+
+bool ParseLogLevel(std::string_view text, std::optional<LogLevel>& out) {
+  static constexpr std::pair<std::string_view, LogLevel> kLevels[] = {
+      {"all", LogLevel::All}, {"warning", LogLevel::Warning}, {"error", LogLevel::Error}, {"none", LogLevel::None}};
+  for (const auto& [name, level] : kLevels) {
+    if (text == name) {
+      out = level;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool ParseSeed(std::string_view text, std::uint32_t& out) {
@@ -132,6 +146,11 @@ const std::vector<OptionSpec>& Options() {
          o.houseAdsUrl = std::string(v);
          return true;
        }},
+      {"--verbose", "", "", "every log line on stderr (as --log-level all)",
+       [](std::string_view, CommandLineOptions& o) { return o.verbose = true; }},
+      {"--log-level", "LEVEL", kLogLevel,
+       "log on stderr: all, warning (default), error, none; all of it goes to marudo3d.log in the data folder",
+       [](std::string_view v, CommandLineOptions& o) { return ParseLogLevel(v, o.logLevel); }},
   };
   return specs;
 }

@@ -7,6 +7,9 @@
 
 namespace app {
 
+// What of the log reaches stderr; the log file in the data folder always gets everything.
+enum class LogLevel { All, Warning, Error, None };
+
 struct CommandLineOptions {
   bool help = false;
   bool headless = false;
@@ -25,6 +28,10 @@ struct CommandLineOptions {
   std::string remoteConfigUrl; // empty: remote_config.json in the data folder
   std::string audioDumpPath;   // empty: sound goes to the sound card (or nowhere headless)
   std::string houseAdsUrl;     // empty: the house-ad server of the "CrossPromo.Nimbo" node (none shipped)
+  bool verbose = false;
+  std::optional<LogLevel> logLevel;  // empty: All with --verbose, else Warning
+
+  LogLevel StderrLevel() const { return logLevel.value_or(verbose ? LogLevel::All : LogLevel::Warning); }
 };
 
 struct CommandLineResult {

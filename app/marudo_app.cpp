@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -9,8 +11,11 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/data_directory.h"
 #include "app/demo_scene.h"
 #include "app/engine_host.h"
+#include "app/log_file.h"
+#include "app/stderr_log.h"
 #include "app/framework_startup.h"
 #include "app/house_ad_square.h"
 #include "app/player_prefs_session.h"
@@ -65,8 +70,17 @@ WindowRun OpenWindow(const CommandLineOptions& options) {
     return run;
   }
   run.window = std::move(opened.window);
+  // The window falls back to the offscreen driver when there is no display: the game runs but
+  // nobody sees it. Said once; a driver the user chose is not news to them.
+  const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (run.window->videoDriver() == "offscreen" && !chosen) {
+    std::fprintf(stderr,
+                 "marudo3d: no display found (DISPLAY and WAYLAND_DISPLAY are unset), so the game renders offscreen "
+                 "and nothing is shown; scripts/play.sh runs it headless with the bot\n");
+  }
   return run;
 }
+
 
 class RunLimits {
  public:
@@ -141,6 +155,14 @@ bool RunWindowed(EngineHost& host, engine::SdlWindow& window, const RunLimits& l
 }
 
 int Run(const CommandLineOptions& options) {
+  const StderrLog stderrLog(options.StderrLevel());
+  if (!options.dataDir.empty()) {
+    if (const std::string problem = DataDirectoryProblem(options.dataDir); !problem.empty()) {
+      std::fprintf(stderr, "marudo3d: --data-dir '%s' cannot hold the player's data (%s); pass a folder that can be created and written\n",
+                   options.dataDir.c_str(), problem.c_str());
+      return 2;
+    }
+  }
   WindowRun windowed;
   if (!options.headless) windowed = OpenWindow(options);
   const bool headless = windowed.window == nullptr;
@@ -152,6 +174,9 @@ int Run(const CommandLineOptions& options) {
   settings.persistentDataPath = options.dataDir;
   settings.batchMode = headless;
   engine::Application::Configure(settings);
+  // Every line of the run, whatever reaches stderr; it outlives the store, the host and the
+  // framework, so their shutdown is in it too.
+  const LogFile logFile(std::filesystem::path(engine::Application::persistentDataPath()) / "marudo3d.log");
   // Declared before the host and the framework, so it closes after they are gone: whatever
   // they write while shutting down still goes to this store.
   const PlayerPrefsSession prefs(engine::Application::persistentDataPath());

@@ -63,7 +63,10 @@ function(marudo_test_suite layer)
   marudo_link_layers(${layer}_tests ${ARG_LAYERS})
   target_link_libraries(${layer}_tests PRIVATE test_support marudo_httplib GTest::gtest GTest::gmock)
   add_dependencies(${layer}_tests packaged_files)
+  # Parameterised tests are named by their suite's name generator, never by the printed
+  # parameter (raw bytes and heap addresses that change between builds).
   gtest_discover_tests(${layer}_tests
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
     PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "MARUDO_LOG_STDERR=0")
 endfunction()

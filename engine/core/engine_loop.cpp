@@ -18,6 +18,7 @@ EngineLoop::EngineLoop(std::unique_ptr<IFrameClock> clock)
       previous_(g_currentLoop),
       previousScene_(Scene::Active()) {
   Time::Reset();
+  previousLiveClock_ = Time::SetLiveClock(clock_.get());
   dispatcher_.SetMainThreadToCurrent();
   g_currentLoop = this;
   Scene::SetActive(scene_.get());
@@ -27,6 +28,7 @@ EngineLoop::~EngineLoop() {
   // The scene goes first: its objects' OnDestroy may still post work or read time.
   scene_.reset();
   systems_.clear();
+  Time::SetLiveClock(previousLiveClock_);
   g_currentLoop = previous_;
   Scene::SetActive(previousScene_);
 }
@@ -95,6 +97,9 @@ void EngineLoop::RunFrame() {
   dispatcher_.Drain(time.realtimeSinceStartup);
   ForEachSystem(&IEngineSystem::OnDispatch);
 
+  // Destructions due this frame run before the render, so nothing destroyed in a frame is drawn
+  // in it; the end-of-frame routines see the drawn frame and what they destroy goes after them.
+  scene_->RunDueDestructions();
   ForEachSystem(&IEngineSystem::OnRender);
   scene_->routines().ResumeEndOfFrame();
   scene_->RunDueDestructions();

@@ -7,9 +7,10 @@
 //   routines waiting for the next frame, a time or a condition
 //   LateUpdate
 //   main-thread dispatch: posted work, timers, systems' OnDispatch
+//   destructions due (so nothing destroyed in this frame is drawn in it)
 //   render (OnRender)
 //   routines waiting for the end of the frame
-//   destructions due, then memory of destroyed objects freed (OnFrameEnd after that)
+//   destructions those routines caused, then memory of destroyed objects freed (OnFrameEnd after that)
 // Constructing a loop makes its scene the active one and its dispatcher the current one.
 #include <cstddef>
 #include <memory>
@@ -75,6 +76,7 @@ class EngineLoop {
   double fixedAccumulator_ = 0.0;
   EngineLoop* previous_ = nullptr;
   Scene* previousScene_ = nullptr;
+  const IFrameClock* previousLiveClock_ = nullptr;
 };
 
 }  // namespace engine

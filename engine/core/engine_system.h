@@ -9,7 +9,7 @@ class IEngineSystem {
   virtual void OnFrameStart() {}                   // first thing in a frame: read input
   virtual void OnFixedStep(float /*seconds*/) {}   // after FixedUpdate, in every fixed step
   virtual void OnDispatch() {}                     // main-thread dispatch (network completions)
-  virtual void OnRender() {}                       // after LateUpdate and dispatch
+  virtual void OnRender() {}                       // after dispatch and the destructions due
   virtual void OnFrameEnd() {}                     // after end-of-frame routines and destructions
 };
 

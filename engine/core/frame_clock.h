@@ -14,6 +14,9 @@ class IFrameClock {
   // Seconds since the clock started, for realtimeSinceStartup. Under a fixed clock this is
   // simulated time too, so real-time waits stay deterministic.
   virtual double RealtimeSeconds() const = 0;
+  // True when RealtimeSeconds moves on by itself between two frames (the wall), so that
+  // realtimeSinceStartup is read live instead of from the frame's start.
+  virtual bool FollowsWall() const { return false; }
 };
 
 class FixedFrameClock final : public IFrameClock {
@@ -42,6 +45,7 @@ class RealFrameClock final : public IFrameClock {
     return seconds;
   }
   double RealtimeSeconds() const override { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+  bool FollowsWall() const override { return true; }
 
  private:
   using Clock = std::chrono::steady_clock;

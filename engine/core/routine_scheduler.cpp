@@ -31,7 +31,7 @@ Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitForSec
 
 Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitForSecondsRealtime wait) {
   MarkFrameWait(*this, RoutineWait::Realtime);
-  waitUntil = Time::MutableState().realtimeSinceStartup + static_cast<double>(wait.seconds);
+  waitUntil = Time::realtimeSinceStartupAsDouble() + static_cast<double>(wait.seconds);
   return {};
 }
 

@@ -3,6 +3,8 @@
 // only writer (TimeState); game code reads through Time. Main thread only.
 #include <cstdint>
 
+#include "engine/core/frame_clock.h"
+
 namespace engine {
 
 struct TimeState {
@@ -36,17 +38,29 @@ class Time {
   static double timeAsDouble() { return state_.inFixedTimeStep ? state_.fixedTime : state_.time; }
   static float unscaledTime() { return static_cast<float>(state_.unscaledTime); }
   static float fixedTime() { return static_cast<float>(state_.fixedTime); }
-  static float realtimeSinceStartup() { return static_cast<float>(state_.realtimeSinceStartup); }
-  static double realtimeSinceStartupAsDouble() { return state_.realtimeSinceStartup; }
+  // On the wall clock this advances within a frame (a long load reads its own duration); on a
+  // fixed clock it is the frame's simulated time, so real-time waits stay deterministic.
+  static float realtimeSinceStartup() { return static_cast<float>(realtimeSinceStartupAsDouble()); }
+  static double realtimeSinceStartupAsDouble() {
+    return liveClock_ != nullptr ? liveClock_->RealtimeSeconds() : state_.realtimeSinceStartup;
+  }
   static int frameCount() { return static_cast<int>(state_.frameCount); }
   static bool inFixedTimeStep() { return state_.inFixedTimeStep; }
 
   // For the frame loop and for tests that set up a moment in time.
   static TimeState& MutableState() { return state_; }
   static void Reset() { state_ = TimeState{}; }
+  // The frame loop installs its clock here for its lifetime when that clock follows the wall
+  // (non-owning; null reads the frame's value). Returns the clock installed before.
+  static const IFrameClock* SetLiveClock(const IFrameClock* clock) {
+    const IFrameClock* previous = liveClock_;
+    liveClock_ = clock != nullptr && clock->FollowsWall() ? clock : nullptr;
+    return previous;
+  }
 
  private:
   static inline TimeState state_{};
+  static inline const IFrameClock* liveClock_ = nullptr;
 };
 
 }  // namespace engine

@@ -78,6 +78,9 @@ struct Store {
   Statement remove;
   Statement removeAll;
   MemoryValues memory;
+  // Opened for writing: a write that fails for want of disk or permission later is then a
+  // store that stopped taking writes (the folder turned read-only, the disk filled up).
+  bool writable = false;
 
   void Reset() {
     select.reset();
@@ -87,6 +90,7 @@ struct Store {
     db.reset();
     memory.clear();
     file.clear();
+    writable = false;
     mode = Mode::Closed;
   }
 };
@@ -464,6 +468,7 @@ void OpenLocked(Session& session, const std::string& directory) {
   }
   store.db = std::move(attempt.db);
   store.file = file;
+  store.writable = !attempt.readOnly;
   store.mode = Mode::Database;
 }
 
@@ -486,7 +491,33 @@ void Rewind(sqlite3_stmt* statement) {
   sqlite3_clear_bindings(statement);
 }
 
+bool LostWriteAccess(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_READONLY || primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN ||
+         primary == SQLITE_PERM;
+}
+
+// Carries on in memory from what the database holds now: the game keeps working with the
+// values it sets, which are lost at exit. Values that cannot be read stay behind.
+void ContinueInMemory(Store& store) {
+  MemoryValues values;
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(store.db.get(), "SELECT key, type, value FROM prefs", -1, &raw, nullptr) == SQLITE_OK) {
+    const Statement statement(raw);
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+      if (auto value = DecodeRow(raw, 1, 2)) values.emplace(ColumnText(raw, 0), std::move(*value));
+    }
+  }
+  const std::string file = store.file;
+  store.Reset();
+  store.file = file;
+  store.memory = std::move(values);
+  store.mode = Mode::MemoryOnly;
+}
+
 // Runs one prepared write in its own (autocommit) transaction; answers whether it committed.
+// A store that stopped taking writes continues in memory (the caller then applies the change
+// there), said once; a write another connection holds up keeps the old value, said each time.
 // `what` and `key` only name the change in the error message.
 bool Commit(Session& session, sqlite3_stmt* statement, std::string_view what, std::optional<std::string_view> key) {
   Store& store = session.store();
@@ -502,6 +533,15 @@ bool Commit(Session& session, sqlite3_stmt* statement, std::string_view what, st
   }
   std::string change(what);
   if (key) change += " '" + std::string(*key) + "'";
+  if (store.writable && LostWriteAccess(code)) {
+    const std::string file = store.file;
+    ContinueInMemory(store);
+    session.Error("PlayerPrefs: could not save " + change + " to " + file + " (" + message +
+                  "); the store stopped taking writes, so settings are kept in memory from now on and changes "
+                  "will be lost when the game exits. Make the persistent data folder writable and free some disk "
+                  "space, then restart the game.");
+    return false;
+  }
   session.Error("PlayerPrefs: could not save " + change + " to " + store.file + " (" + message +
                 "); the previous value is kept. Check that the folder is writable, the disk has space and no "
                 "other program holds the file.");
@@ -530,16 +570,20 @@ std::optional<Value> Read(Session& session, std::string_view key) {
   return value;
 }
 
+void SetInMemory(Store& store, std::string_view key, Value value) {
+  if (auto found = store.memory.find(key); found != store.memory.end()) {
+    found->second = std::move(value);
+  } else {
+    store.memory.emplace(std::string(key), std::move(value));
+  }
+}
+
 void Set(std::string_view key, Value value) {
   Session session;
   EnsureOpen(session);
   Store& store = session.store();
   if (store.mode != Mode::Database) {
-    if (auto found = store.memory.find(key); found != store.memory.end()) {
-      found->second = std::move(value);
-    } else {
-      store.memory.emplace(std::string(key), std::move(value));
-    }
+    SetInMemory(store, key, std::move(value));
     return;
   }
   sqlite3_stmt* statement = store.upsert.get();
@@ -555,7 +599,7 @@ void Set(std::string_view key, Value value) {
     sqlite3_bind_int(statement, 2, kTypeString);
     sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
   }
-  Commit(session, statement, "key", key);
+  if (!Commit(session, statement, "key", key) && store.mode == Mode::MemoryOnly) SetInMemory(store, key, std::move(value));
 }
 
 template <typename T>
@@ -603,7 +647,9 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
     return;
   }
   BindKey(store.remove.get(), key);
-  Commit(session, store.remove.get(), "the deletion of key", key);
+  if (!Commit(session, store.remove.get(), "the deletion of key", key) && store.mode == Mode::MemoryOnly) {
+    if (const auto found = store.memory.find(key); found != store.memory.end()) store.memory.erase(found);
+  }
 }
 
 void PlayerPrefs::DeleteAll() {
@@ -614,7 +660,9 @@ void PlayerPrefs::DeleteAll() {
     store.memory.clear();
     return;
   }
-  Commit(session, store.removeAll.get(), "the deletion of all keys", std::nullopt);
+  if (!Commit(session, store.removeAll.get(), "the deletion of all keys", std::nullopt) && store.mode == Mode::MemoryOnly) {
+    store.memory.clear();
+  }
 }
 
 // Every change is committed as it is made; kept because game code calls it after changes.

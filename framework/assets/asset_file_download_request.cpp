@@ -89,8 +89,8 @@ void AssetFileDownloadRequest::StartDownload(ProgressCallback progress, Callback
   download_->ProgressChanged.Add([weak](float value) {
     if (const auto self = weak.lock(); self && self->progress_) self->progress_(value);
   });
-  download_->Succeeded.Add([self = shared_from_this()](const IO::FileDownload&) { self->OnDownloaded(); });
-  download_->Failed.Add([self = shared_from_this()](const IO::FileDownload&) { self->OnDownloadFailed(); });
+  succeededToken_ = download_->Succeeded.Add([self = shared_from_this()](const IO::FileDownload&) { self->OnDownloaded(); });
+  failedToken_ = download_->Failed.Add([self = shared_from_this()](const IO::FileDownload&) { self->OnDownloadFailed(); });
   download_->Start();
 }
 
@@ -177,11 +177,21 @@ void AssetFileDownloadRequest::End(bool success, AssetsRequestStatusCode status,
   if (isDone_) return;
   if (!stagingStem_.empty()) RunningStagingStems().erase(stagingStem_ + ".");
   isDone_ = true;
+  if (download_) {
+    // A handler being raised now stays alive until it returns (events raise a copy).
+    download_->Succeeded.Remove(succeededToken_);
+    download_->Failed.Remove(failedToken_);
+  }
   isSuccessful_ = success;
   statusCode_ = status;
   error_ = std::move(error);
   const std::shared_ptr<IAssetFileDownloadRequest> self = shared_from_this();
-  const Callback& callback = success ? succeeded_ : failed_;
+  // Each callback runs at most once; letting go of them frees what they hold (often the asset
+  // request that holds this one).
+  const Callback callback = std::move(success ? succeeded_ : failed_);
+  succeeded_ = {};
+  failed_ = {};
+  progress_ = {};
   if (callback) callback(self);
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/event.h"
 #include "framework/assets/i_asset_file_download_request.h"
 
 namespace Velmora::IO {
@@ -83,6 +84,10 @@ class AssetFileDownloadRequest final : public IAssetFileDownloadRequest,
   Callback succeeded_;
   Callback failed_;
   std::shared_ptr<IO::FileDownload> download_;
+  // The download's end handlers hold this request alive while it runs; removed when it ends,
+  // or the request and its download would keep each other forever.
+  engine::Subscription succeededToken_;
+  engine::Subscription failedToken_;
 };
 
 }  // namespace Velmora::Assets

@@ -105,7 +105,15 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"RepeatedOptionKeepsTheLastValue", {"--frames", "3", "--frames=9"},
                      [](const CommandLineOptions& o) { EXPECT_EQ(o.frames, 9); }},
         AcceptedCase{"ValueMayLookLikeANegativeNumberForPaths", {"--data-dir", "-dir"},
-                     [](const CommandLineOptions& o) { EXPECT_EQ(o.dataDir, "-dir"); }}),
+                     [](const CommandLineOptions& o) { EXPECT_EQ(o.dataDir, "-dir"); }},
+        AcceptedCase{"StderrShowsWarningsAndErrorsByDefault", {},
+                     [](const CommandLineOptions& o) { EXPECT_EQ(o.StderrLevel(), LogLevel::Warning); }},
+        AcceptedCase{"VerboseShowsEverything", {"--verbose"},
+                     [](const CommandLineOptions& o) { EXPECT_EQ(o.StderrLevel(), LogLevel::All); }},
+        AcceptedCase{"LogLevelIsTakenByName", {"--log-level", "error"},
+                     [](const CommandLineOptions& o) { EXPECT_EQ(o.StderrLevel(), LogLevel::Error); }},
+        AcceptedCase{"LogLevelWinsOverVerbose", {"--verbose", "--log-level=none"},
+                     [](const CommandLineOptions& o) { EXPECT_EQ(o.StderrLevel(), LogLevel::None); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RejectedCase {
@@ -180,6 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{"HouseAdsServerWithoutHost", {"--houseads-url=http://"},
                      "marudo3d: option '--houseads-url' expects an http:// or https:// address with a host, got "
                      "'http://'; see --help"},
+        RejectedCase{"UnknownLogLevel", {"--log-level", "debug"},
+                     "marudo3d: option '--log-level' expects one of all, warning, error, none, got 'debug'; "
+                     "see --help"},
         RejectedCase{"ErrorAfterHelpIsStillReported", {"--help", "--bogus"},
                      "marudo3d: unknown option '--bogus'; see --help"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -190,13 +201,19 @@ TEST(HelpText, DocumentsEveryAcceptedOptionOnItsOwnLine) {
   std::istringstream stream(help);
   for (std::string line; std::getline(stream, line);) lines.push_back(line);
 
-  const std::vector<std::pair<std::string, std::string>> options = {
+  struct Documented {
+    std::string name;
+    std::string placeholder;
+    std::string sample = "1";  // a value the parser takes
+  };
+  const std::vector<Documented> options = {
       {"--help", ""},          {"--headless", ""},     {"--autoplay", ""},      {"--frames", "N"},
       {"--seconds", "S"},      {"--fixed-dt", "S"},    {"--seed", "N"},         {"--data-dir", "DIR"},
       {"--screenshot", "PATH"}, {"--width", "W"},       {"--height", "H"},         {"--gles", ""},
-      {"--lang", "NAME"},      {"--remote-config-url", "URL"}, {"--audio-dump", "PATH"}, {"--houseads-url", "URL"},
+      {"--lang", "NAME"},      {"--remote-config-url", "URL"}, {"--audio-dump", "PATH"},
+      {"--houseads-url", "URL", "http://127.0.0.1:8080"}, {"--verbose", ""}, {"--log-level", "LEVEL", "warning"},
   };
-  for (const auto& [name, placeholder] : options) {
+  for (const auto& [name, placeholder, sample] : options) {
     int matching = 0;
     for (const auto& line : lines) {
       const std::string head = "  " + name + (placeholder.empty() ? "" : " " + placeholder) + " ";
@@ -205,15 +222,15 @@ TEST(HelpText, DocumentsEveryAcceptedOptionOnItsOwnLine) {
     EXPECT_EQ(matching, 1) << name << " in:\n" << help;
 
     // Each documented option must also be one the parser takes.
-    const std::string value = name == "--houseads-url" ? "http://127.0.0.1:8080" : "1";
     const auto parsed = Parse(placeholder.empty() ? std::vector<std::string>{name}
-                                                  : std::vector<std::string>{name, value});
+                                                  : std::vector<std::string>{name, sample});
     EXPECT_TRUE(parsed.options.has_value()) << name << ": " << parsed.error;
   }
   EXPECT_EQ(lines.size(), options.size() + 1) << "a usage line plus one line per option";
   // The defaults are what a user needs to know before overriding them.
   EXPECT_NE(help.find("default 621, shrunk to fit the display)"), std::string::npos) << help;
   EXPECT_NE(help.find("default 1344, shrunk to fit the display)"), std::string::npos) << help;
+  EXPECT_NE(help.find("marudo3d.log in the data folder"), std::string::npos) << help;
 }
 
 }  // namespace

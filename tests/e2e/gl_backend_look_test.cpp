@@ -266,7 +266,10 @@ TEST_P(ShadowDistanceTest, BoxShadowsTheGroundOnlyWithinTheShadowDistance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, ShadowDistanceTest,
-                         ::testing::Values(ShadowCase{50.0f, true}, ShadowCase{2.0f, false}));
+                         ::testing::Values(ShadowCase{50.0f, true}, ShadowCase{2.0f, false}),
+                         [](const ::testing::TestParamInfo<ShadowCase>& info) {
+                           return std::string(info.param.shadowed ? "CasterWithinTheDistance" : "CasterBeyondTheDistance");
+                         });
 
 TEST_F(GlBackendLookTest, RawImageShowsWhatACameraDrewIntoItsRenderTexture) {
   constexpr int kOffscreenLayer = 8;

@@ -13,7 +13,9 @@ function(run_game seconds out)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "marudo3d ended with ${code}:\n${stderr}")
   endif()
-  set(${out} "${stdout}${stderr}" PARENT_SCOPE)
+  # stderr has the warnings and errors; the run's whole log is in the data folder.
+  file(READ "${DATA}/marudo3d.log" log)
+  set(${out} "${stdout}${stderr}${log}" PARENT_SCOPE)
 endfunction()
 
 function(expect text pattern what)

@@ -34,6 +34,7 @@
 #include "game/rounds/mugungwha/manual_panel_mugung_wha.h"
 #include "game/rounds/mugungwha/mugungwha_round.h"
 #include "game/rounds/mugungwha/red_light.h"
+#include "game/rounds/mugungwha/timer_text_placement.h"
 #include "game/ui/widgets/simple_gauge_bar.h"
 
 namespace content {
@@ -294,6 +295,7 @@ void BuildStage(engine::GameObject& root) {
   text.anchor = engine::TextAnchor::MiddleCenter;
   text.alignment = engine::TextAlignment::Center;
   text.color = Color(1.0f, 0.95f, 0.9f, 1.0f);
+  timer.AddComponent<marudo::TimerTextPlacement>().anchor = timer.transform().position();
   round.timerText = text;
 }
 

@@ -196,6 +196,7 @@ float Font::descent(int size) const {
 
 bool Font::GetCharacterInfo(char32_t character, CharacterInfo& info, int size, FontStyle style) {
   if (size <= 0) size = kImportSize;
+  size = ClampPixelSize(size);
   const GlyphKey key{character, size, style};
   auto cached = glyphs_.find(key);
   if (cached == glyphs_.end()) {

@@ -52,6 +52,12 @@ class Font {
   // The size the original engine reports for an imported dynamic font; "the font's own size"
   // in layout formulas, and what size 0 means below.
   static constexpr int kImportSize = 16;
+  // The largest glyph size in pixels. Larger requests (a <size=9999> tag) are drawn at this
+  // size: a glyph of it fits the largest atlas dozens of times, and FreeType's cost to render
+  // it stays bounded. Callers that lay text out clamp with ClampPixelSize first so their
+  // metrics match the glyphs.
+  static constexpr int kMaxPixelSize = 512;
+  static constexpr int ClampPixelSize(int pixels) { return pixels < kMaxPixelSize ? pixels : kMaxPixelSize; }
 
   // Null (and a logged error) when the file is missing or is not a font FreeType reads.
   static std::shared_ptr<Font> LoadFromFile(const std::filesystem::path& path);

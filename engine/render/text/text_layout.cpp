@@ -62,7 +62,11 @@ bool IsInvisible(char32_t c) {
          (c >= U'\u2066' && c <= U'\u2069');
 }
 
-int PixelSize(int size, float scale) { return Mathf::Max(1, static_cast<int>(std::lround(size * scale))); }
+// Clamped in floating point first, so no size and scale can overflow the rounding.
+int PixelSize(int size, float scale) {
+  const float pixels = Mathf::Min(static_cast<float>(size) * scale, static_cast<float>(Font::kMaxPixelSize));
+  return Font::ClampPixelSize(Mathf::Max(1, static_cast<int>(std::lround(pixels))));
+}
 
 struct Measured {
   StyledCharacter styled;

@@ -419,17 +419,19 @@ engine::Routine MugungwhaRound::InGameRoutine() {
 
   if (detector) detector->RotateHead(true, kEndTurnSeconds);
   const ParticipantState playerState = StateOf(nowPlayer);
-  GameManager* game = nullptr;
+  SceneName outcome = SceneName::Fail;
   if (playerState == ParticipantState::Dead) {
     co_await RoundEnd_ByDead();
-    if ((game = GameManager::Instance()) != nullptr) game->MakeScene(SceneName::Fail);
   } else if (playerState == ParticipantState::Cleared) {
     co_await RoundEnd_ByClear();
-    if ((game = GameManager::Instance()) != nullptr) game->MakeScene(SceneName::LevelClear);
+    outcome = SceneName::LevelClear;
   } else {
     co_await RoundEnd_ByTimeOver();
-    if ((game = GameManager::Instance()) != nullptr) game->MakeScene(SceneName::Fail);
   }
+  // The round's own screen objects (the light banner) leave with the round: the outcome
+  // screen is drawn over the field, not over them.
+  if (ManualPanel_MugungWha* panel = ManualPanel()) panel->SetUI({});
+  if (GameManager* game = GameManager::Instance()) game->MakeScene(outcome);
 }
 
 engine::Routine MugungwhaRound::RoundEnd_ByClear() {

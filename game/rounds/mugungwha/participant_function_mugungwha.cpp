@@ -174,7 +174,8 @@ void ParticipantFunction_Mugungwha::RunControlPlayer(bool b) {
 
 engine::Routine ParticipantFunction_Mugungwha::PlayerControlRoutine() {
   while (true) {
-    KnockAsideAhead();
+    // Running into someone knocks them aside; standing next to them does not.
+    if (isMoving || nowAcceleratingForce > 0.0f) KnockAsideAhead();
     if (engine::Input::GetMouseButtonDown(0)) {
       plugins::MMVibrationManager::Haptic(plugins::HapticTypes::LightImpact);
       if (TutorialManager* tutorials = TutorialManager::Instance()) {

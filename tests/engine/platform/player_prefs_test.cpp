@@ -19,6 +19,7 @@
 
 #include "engine/platform/application.h"
 #include "tests/engine/platform/scoped_temp_dir.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/log_capture.h"
 
 namespace engine {
@@ -434,6 +435,32 @@ TEST_F(PlayerPrefsTest, WithoutAnyStoreValuesLiveInMemoryAndTheErrorIsLoggedOnce
   PlayerPrefs::Close();
   PlayerPrefs::Open(dir / "blocker/prefs");
   EXPECT_FALSE(PlayerPrefs::HasKey("score"));
+}
+
+TEST_F(PlayerPrefsTest, AStoreThatStopsTakingWritesGoesOnInMemoryWithOneError) {
+  PlayerPrefs::SetInt("score", 1);
+  PlayerPrefs::SetString("name", "kim");
+  testsupport::LogCapture log;
+  {
+    // As a full disk would: no file may grow any more, so the next write cannot land.
+    const testsupport::FileSizeLimit full(1);
+    PlayerPrefs::SetString("big", std::string(1 << 20, 'x'));
+    PlayerPrefs::SetInt("score", 2);
+    PlayerPrefs::DeleteKey("name");
+    PlayerPrefs::SetFloat("speed", 1.5f);
+  }
+  EXPECT_EQ(log.Messages(LogType::Error).size(), 1u);
+  EXPECT_EQ(CountContaining(log, LogType::Error, "kept in memory from now on"), 1);
+  EXPECT_EQ(PlayerPrefs::GetString("big").size(), std::size_t{1} << 20);
+  EXPECT_EQ(PlayerPrefs::GetInt("score"), 2);
+  EXPECT_FALSE(PlayerPrefs::HasKey("name"));
+  EXPECT_EQ(PlayerPrefs::GetFloat("speed"), 1.5f);
+
+  // What was written before stays on disk; what came after was never saved.
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("score"), 1);
+  EXPECT_EQ(PlayerPrefs::GetString("name"), "kim");
+  EXPECT_FALSE(PlayerPrefs::HasKey("big"));
 }
 
 }  // namespace

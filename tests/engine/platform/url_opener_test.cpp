@@ -60,7 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"http://user@/", false}, UrlCase{"http://:80/", false},
                       UrlCase{"http://example.com:80x/", false}, UrlCase{"http://[::1/", false},
                       UrlCase{"-http://example.com", false}, UrlCase{"ht!tp://example.com", false},
-                      UrlCase{"market:", false}, UrlCase{"://example.com", false}));
+                      UrlCase{"market:", false}, UrlCase{"://example.com", false}),
+    [](const ::testing::TestParamInfo<UrlCase>& info) {
+      std::string name = std::string(info.param.accepted ? "Opens" : "Refuses") + std::to_string(info.index) + "_";
+      for (const char* c = info.param.url; *c != '\0'; ++c) {
+        if ((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9')) name += *c;
+      }
+      return name;
+    });
 
 }  // namespace
 }  // namespace engine

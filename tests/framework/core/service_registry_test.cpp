@@ -338,7 +338,8 @@ INSTANTIATE_TEST_SUITE_P(
         ThrowRow{true, State::Failed, "event InitializationFailed",
                  "[Core] Service 'fwtest::services::ThrowsFatally' failed to initialize "
                  "(Initialize threw std::runtime_error: no network); it is marked to fail the "
-                 "framework's initialization, so no further services start."}));
+                 "framework's initialization, so no further services start."}),
+    [](const ::testing::TestParamInfo<ThrowRow>& info) { return std::string(info.param.fatal ? "Fatal" : "NotFatal"); });
 
 TEST_F(ServiceRegistryTest, RetryingAFailedStartStartsOnlyTheServicesThatAreNotRunning) {
   testsupport::LogCapture log;

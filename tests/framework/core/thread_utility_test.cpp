@@ -225,7 +225,14 @@ INSTANTIATE_TEST_SUITE_P(
                           {"Exception while executing thread:\nstd::runtime_error: save failed\n ---> std::logic_error: no slot"}},
         // A cancelled task in the synchronous form is an error like any other.
         WorkerOutcomeCase{"Save", [](CancellationToken) { throw engine::TaskCanceledError(); }, "Unexpected error",
-                          {"Exception while executing thread:\nengine::TaskCanceledError: A task was canceled."}}));
+                          {"Exception while executing thread:\nengine::TaskCanceledError: A task was canceled."}}),
+    [](const ::testing::TestParamInfo<WorkerOutcomeCase>& info) {
+      std::string name = std::string(info.param.name) + std::to_string(info.index);
+      for (char c : info.param.result) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) name += c;
+      }
+      return name;
+    });
 
 TEST_F(ThreadUtilityTest, AbortingTheWorkerStopsATargetThatChecksItsToken) {
   std::string result;

@@ -83,7 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OutfitCase{StageName::TugOfWar, false, "Participant_NonPlayer", "HairBand_NonPlayer(Clone)", "<none>"},
                       OutfitCase{StageName::SquidBattle, true, "Participant_Player", "HairBand_Player(Clone)", "BbyongHammer(Clone)"},
                       OutfitCase{StageName::SquidBattle, false, "Participant_NonPlayer", "HairBand_NonPlayer(Clone)",
-                                 "BbyongHammer(Clone)"}));
+                                 "BbyongHammer(Clone)"}),
+    [](const ::testing::TestParamInfo<OutfitCase>& info) {
+      return std::string(info.param.cloth) + "In" + std::string(marudo::ToString(info.param.stage));
+    });
 
 struct DevilCase {
   marudo::EnemyTypeName type;
@@ -124,7 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
         DevilCase{marudo::EnemyTypeName::NormalDevil, StageName::SquidBattle, "Devil_Normal", "<none>", "<none>",
                   "DevilHand_Normal(Clone)", "BbyongHammer(Clone)"},
         DevilCase{marudo::EnemyTypeName::BossDevil, StageName::KillAndRun, "Devil_Boss", "DevilHorn(Clone)", "DevilTail(Clone)",
-                  "DevilHand_Normal(Clone)", "BbyongHammer(Clone)"}));
+                  "DevilHand_Normal(Clone)", "BbyongHammer(Clone)"}),
+    [](const ::testing::TestParamInfo<DevilCase>& info) {
+      return std::string(info.param.cloth) + "In" + std::string(marudo::ToString(info.param.stage));
+    });
 
 int PowerUpFlag(engine::Renderer* renderer) { return renderer->sharedMaterial()->GetInt("_PowerUpEffect"); }
 

@@ -135,5 +135,49 @@ TEST_F(TextLayoutTest, RichTextTagsStyleTheirRunAndLeaveUnknownTagsAsText) {
   EXPECT_GT(Advance("A", 32, FontStyle::Bold), Advance("A"));
 }
 
+struct HugeSizeCase {
+  std::string name;
+  std::string text;
+  int fontSize = 32;
+  float scaleFactor = 1.0f;
+  std::string sameAs;  // the text laid out at the clamped size, at scale 1
+  int sameAsFontSize = 32;
+};
+
+class TextLayoutHugeSizeTest : public TextLayoutTest, public ::testing::WithParamInterface<HugeSizeCase> {};
+
+TEST_P(TextLayoutHugeSizeTest, IsDrawnAtTheLargestSizeTheAtlasHolds) {
+  const HugeSizeCase& c = GetParam();
+  settings.fontSize = c.fontSize;
+  settings.scaleFactor = c.scaleFactor;
+  const TextLayoutResult huge = TextLayout::Generate(c.text, settings);
+  settings.fontSize = c.sameAsFontSize;
+  settings.scaleFactor = 1.0f;
+  const TextLayoutResult clamped = TextLayout::Generate(c.sameAs, settings);
+
+  ASSERT_EQ(huge.quads.size(), clamped.quads.size());
+  ASSERT_FALSE(huge.quads.empty());
+  for (std::size_t i = 0; i < huge.quads.size(); ++i) {
+    // In screen pixels: canvas units times the scale.
+    EXPECT_NEAR(huge.quads[i].max.y * c.scaleFactor, clamped.quads[i].max.y, 1e-2f);
+    EXPECT_NEAR((huge.quads[i].max.x - huge.quads[i].min.x) * c.scaleFactor,
+                clamped.quads[i].max.x - clamped.quads[i].min.x, 1e-2f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, TextLayoutHugeSizeTest,
+    ::testing::Values(HugeSizeCase{"SizeTag", "<size=9999>W</size>", 32, 1.0f, "<size=512>W</size>"},
+                      HugeSizeCase{"SizeTagTimesTheCanvasScale", "<size=300>Wa</size>", 32, 2.0f, "<size=512>Wa</size>"},
+                      HugeSizeCase{"FontSize", "W", 9999, 1.0f, "W", 512}),
+    [](const ::testing::TestParamInfo<HugeSizeCase>& info) { return info.param.name; });
+
+TEST_F(TextLayoutTest, AGlyphAskedForBeyondTheLargestSizeIsMadeAtThatSize) {
+  CharacterInfo info;
+  ASSERT_TRUE(font->GetCharacterInfo(U'W', info, 9999));
+  EXPECT_EQ(info.size, Font::kMaxPixelSize);
+  EXPECT_LE(info.glyphHeight(), 2 * Font::kMaxPixelSize);
+}
+
 }  // namespace
 }  // namespace engine

@@ -9,7 +9,9 @@
 
 #include "engine/core/mathf.h"
 #include "engine/core/time.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text/text_mesh.h"
 #include "game/contestants/human.h"
 #include "game/flow/camera_plan.h"
 #include "game/flow/scene_plan.h"
@@ -222,6 +224,85 @@ TEST_F(MugungwhaRoundTest, RunningPlayerKnocksAsideWhoeverIsJustAheadAndTheNextR
   EXPECT_EQ(game.Function(*beside).nowParticipantState, ParticipantState::GamePlaying);
   EXPECT_EQ(game.PlayerState(), ParticipantState::GamePlaying);
 }
+
+TEST_F(MugungwhaRoundTest, NobodyFallsWhileEveryoneStandsEvenRightAheadOfThePlayer) {
+  marudo::Participant* ahead = AnyoneStillPlaying();
+  ASSERT_NE(ahead, nullptr);
+  for (const auto& participant : game.MugungwhaRound()->AiParticipants()) {
+    if (participant) game.Function(*participant).RunControlAI(false);
+  }
+  const engine::Vector3 player = game.Player().transform().position();
+  ahead->transform().SetPosition({player.x, player.y, player.z + 2.0f});
+
+  game.world().Frames(30);
+  ASSERT_TRUE(game.RunUntilRedLight());
+  ASSERT_TRUE(game.RunUntil([&] { return game.Light() == LightTxtProgressStatusName::GreenLight; }, 600));
+
+  for (const auto& participant : game.MugungwhaRound()->AiParticipants()) {
+    ASSERT_TRUE(participant);
+    EXPECT_EQ(game.Function(*participant).nowParticipantState, ParticipantState::GamePlaying);
+  }
+  EXPECT_EQ(game.PlayerState(), ParticipantState::GamePlaying);
+}
+
+struct OutcomeCase {
+  std::string name;
+  bool clear = false;
+};
+
+class RoundOutcomes : public MugungwhaRoundTest, public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(RoundOutcomes, TheLightBannerGoesWithTheRoundBeforeTheOutcomeScreen) {
+  const engine::Ref<engine::GameObject> banner(&game.MugungwhaRound()->ManualPanel()->lightTxtProgress->gameObject());
+  ASSERT_TRUE(game.RunUntil([&] { return banner->activeInHierarchy(); }, 600)) << "shown in play";
+  if (GetParam().clear) {
+    MovePlayerTo(game.EndLineZ() + 0.5f);
+  } else {
+    game.MugungwhaRound()->nowRemainedSec = 2;
+  }
+  EXPECT_EQ(RunToOutcome(), GetParam().clear ? SceneName::LevelClear : SceneName::Fail);
+  ASSERT_TRUE(banner);
+  EXPECT_FALSE(banner->activeInHierarchy());
+  game.world().Frames(30);
+  EXPECT_FALSE(banner->activeInHierarchy()) << "stays hidden on the outcome screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, RoundOutcomes,
+                         ::testing::Values(OutcomeCase{"Clear", true}, OutcomeCase{"TimeOver", false}),
+                         [](const ::testing::TestParamInfo<OutcomeCase>& info) { return info.param.name; });
+
+struct TimerSpotCase {
+  std::string name;
+  float shareOfTheCourse = 0.0f;  // 0 the start line, 1 the end line
+};
+
+class TimerPlacement : public MugungwhaRoundTest, public ::testing::WithParamInterface<TimerSpotCase> {};
+
+TEST_P(TimerPlacement, TheTimerStaysBelowTheTopBarAtOneSizeOnScreenAboveTheCrowd) {
+  const float start = game.Player().transform().position().z;
+  MovePlayerTo(start + (game.EndLineZ() - 2.0f - start) * GetParam().shareOfTheCourse);
+  game.world().Frames(120);  // the camera catches up with the player
+
+  const engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  const engine::TextMesh& timer = *game.MugungwhaRound()->timerText;
+  const engine::Vector3 centre = timer.transform().position();
+  const engine::Vector3 viewport = camera->WorldToViewportPoint(centre);
+  // The top bar (coins, settings, the light banner) ends a third of the way down the screen.
+  EXPECT_GT(viewport.z, 0.0f) << "in front of the camera";
+  EXPECT_LE(viewport.y, 0.63f);
+  EXPECT_GE(viewport.y, 0.3f) << "still in the upper half, over the field";
+  EXPECT_NEAR(viewport.x, 0.5f, 0.1f);
+  const float line = static_cast<float>(timer.fontSize) * timer.characterSize / 10.0f * timer.transform().lossyScale().y;
+  const engine::Vector3 top = camera->WorldToViewportPoint(centre + camera->transform().up() * line);
+  EXPECT_NEAR(top.y - viewport.y, 0.045f, 0.005f) << "one line's height on screen";
+  EXPECT_GE(centre.y, 4.0f - 1e-3f) << "clear of the contestants' heads";
+}
+
+INSTANTIATE_TEST_SUITE_P(AlongTheCourse, TimerPlacement,
+                         ::testing::Values(TimerSpotCase{"AtTheStartLine", 0.0f}, TimerSpotCase{"Halfway", 0.5f},
+                                           TimerSpotCase{"JustShortOfTheEndLine", 1.0f}),
+                         [](const ::testing::TestParamInfo<TimerSpotCase>& info) { return info.param.name; });
 
 TEST_F(MugungwhaRoundTest, SpeedBoosterBoughtMidRunDoublesTheSpeedFromTheNextFrame) {
   game.Press();
