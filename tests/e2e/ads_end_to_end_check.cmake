@@ -39,7 +39,7 @@ find_after("${stdout}${stderr}" "WhenSceneChanged 광고 재생!" 0 "the pacing'
 find_after("${analytics}" "{\"event\":\"RewardVideoTrySkipRv_Level\"}" 0 "the skip offer taken" skipTry)
 find_after("${analytics}" "{\"event\":\"RewardVideoSucceedSkipRv_Level\"}" ${skipTry} "the skip video paid out" skipped)
 find_after("${analytics}" "\"upgrade_name\":\"SkipRv_Level\"" ${skipped} "the skip's upgrade event" skipUpgrade)
-find_after("${analytics}" "\"ads_watched_to_continue\":true" ${skipUpgrade} "the stage cleared through the skip" continued)
+find_after("${analytics}" "\"ads_watched_to_continue\":true" ${skipped} "the stage cleared through the skip" continued)
 
 # Every rewarded video watched to the end pays exactly once: one upgrade event per success.
 string(REGEX MATCHALL "\"event\":\"RewardVideoSucceed" successes "${analytics}")

@@ -35,7 +35,7 @@ done
 [ -n "$url" ] || fail "the server printed no address"
 case "$url" in http://127.0.0.1:*) ;; *) fail "the server listens on $url, not on 127.0.0.1" ;; esac
 
-"$game" --headless --autoplay --seconds 60 --fixed-dt 0.0166667 --seed 3 --data-dir "$work/game" \
+"$game" --headless --autoplay --seconds 60 --fixed-dt 0.0166667 --seed 3 --data-dir "$work/game" --verbose \
   --houseads-url "$url" >"$work/game.out" 2>&1 || fail "marudo3d ended with $?"
 
 queue_requests=$(grep -c '"event":"queue"' "$work/events.jsonl" 2>/dev/null || true)
@@ -49,7 +49,7 @@ if grep -a -F "$url" "$work/game.out" | grep -q -F "Could not download asset"; t
 fi
 find "$work/game" -type f -newer "$work/server.out" | grep -q '/Temp/' || fail "no ad file in the cache folder"
 
-SDL_VIDEODRIVER=offscreen "$game" --autoplay --seconds 10 --width 310 --height 672 --fixed-dt 0.0166667 --seed 3 --data-dir "$work/drawn" \
+SDL_VIDEODRIVER=offscreen "$game" --autoplay --seconds 10 --width 310 --height 672 --fixed-dt 0.0166667 --seed 3 --data-dir "$work/drawn" --verbose \
   --houseads-url "$url" --screenshot "$work/square.png" >"$work/drawn.out" 2>&1
 drawn=$?
 if grep -q -F "running headless with the null renderer instead" "$work/drawn.out"; then
