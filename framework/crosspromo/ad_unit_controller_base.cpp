@@ -132,12 +132,14 @@ void AdUnitControllerBase::QueueNextAdForDownload(AdQueue& queue) {
         (!ad->HostAssetReady() && downloads.HasFailed(ad->remoteHostAssetUrl))) {
       continue;
     }
+    // A file pending for another ad (of this queue or of another unit) is still queued for
+    // this one, so that the download writes its path here too and the file moves forward.
     bool queued = false;
-    if (!ad->ContentAssetReady() && !downloads.IsQueued(ad->remoteContentAssetUrl)) {
+    if (!ad->ContentAssetReady() && !downloads.IsQueuedFor(ad->remoteContentAssetUrl, ad)) {
       downloads.QueueAssetDownload(ad->remoteContentAssetUrl, true, ad, kPrefetchPriority);
       queued = true;
     }
-    if (!ad->HostAssetReady() && !downloads.IsQueued(ad->remoteHostAssetUrl)) {
+    if (!ad->HostAssetReady() && !downloads.IsQueuedFor(ad->remoteHostAssetUrl, ad)) {
       downloads.QueueAssetDownload(ad->remoteHostAssetUrl, false, ad, kPrefetchPriority);
       return;
     }

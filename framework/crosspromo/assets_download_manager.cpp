@@ -56,13 +56,15 @@ struct AssetsDownloadManager::State : std::enable_shared_from_this<State> {
       Failed(next->remoteUrl);
       return;
     }
+    // Completions are matched by the URL asked for: a copy found in the cache comes back as a
+    // request without a transfer, whose FileUrl is empty.
     service->DownloadTemporaryResource(
         next->remoteUrl, 1, {},
-        [weak](const std::shared_ptr<Assets::IAssetFileDownloadRequest>& request) {
-          if (auto self = weak.lock()) self->Succeeded(request->FileUrl(), request->DestinationPath());
-        },
         [weak, url = next->remoteUrl](const std::shared_ptr<Assets::IAssetFileDownloadRequest>& request) {
-          if (auto self = weak.lock()) self->Failed(request ? request->FileUrl() : url);
+          if (auto self = weak.lock()) self->Succeeded(url, request->DestinationPath());
+        },
+        [weak, url = next->remoteUrl](const std::shared_ptr<Assets::IAssetFileDownloadRequest>&) {
+          if (auto self = weak.lock()) self->Failed(url);
         });
   }
 
@@ -130,6 +132,14 @@ void AssetsDownloadManager::QueueAssetDownload(const std::string& remoteUrl, boo
 bool AssetsDownloadManager::IsQueued(const std::string& assetUrl) const {
   std::lock_guard lock(state_->requestLock);
   return state_->FindPending(assetUrl) != nullptr;
+}
+
+bool AssetsDownloadManager::IsQueuedFor(const std::string& assetUrl, const std::shared_ptr<AdData>& element) const {
+  std::lock_guard lock(state_->requestLock);
+  const State::Pending* pending = state_->FindPending(assetUrl);
+  if (pending == nullptr) return false;
+  const auto& waiting = pending->request->elements;
+  return std::find(waiting.begin(), waiting.end(), element) != waiting.end();
 }
 
 bool AssetsDownloadManager::HasFailed(const std::string& assetUrl) const {

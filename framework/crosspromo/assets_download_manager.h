@@ -39,6 +39,10 @@ class AssetsDownloadManager {
                           int priority);
   // Whether a request for the URL waits and has not started.
   bool IsQueued(const std::string& assetUrl) const;
+  // Whether the element already waits on a request for the URL that has not started. Ads of
+  // other units share files (the full-screen host page, the portrait video), so a URL pending
+  // for one ad says nothing about another.
+  bool IsQueuedFor(const std::string& assetUrl, const std::shared_ptr<AdData>& element) const;
   // Whether the URL's download ended without a file (final for this run).
   bool HasFailed(const std::string& assetUrl) const;
   // Forgets the pending requests; started downloads run to their end.

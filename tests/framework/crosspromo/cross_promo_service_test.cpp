@@ -138,6 +138,40 @@ TEST_F(CrossPromoFixture, AnAdIsHandedOutOnlyOnceBothItsFilesAreCached) {
   EXPECT_EQ(service->GetAd<Banner>(), nullptr);
 }
 
+TEST_F(CrossPromoFixture, AFileThatAnotherUnitsAdAlreadyWaitsForIsFetchedOnceForBoth) {
+  // One download at a time keeps the shared host page pending while the second unit prefetches.
+  CrossPromoNode(ScriptedWaterfallSource::kName, {{"maximumConcurrentDownloads", 1}});
+  StartService();
+  WaterfallEntry entry = Entry("com.a");
+  entry.hostAssetUrl = server.url("/pages/fullscreen.html");
+  Serve(entry);
+  server.Route("GET", "/pages/fullscreen.html", {.body = "<html></html>", .contentType = "text/html"});
+  Controller(AdUnit::Interstitial).SetWaterfallsData({entry});
+  Controller(AdUnit::Rewarded).SetWaterfallsData({entry});
+  ASSERT_TRUE(FramesUntil([&] { return service->GetAd(AdUnit::Interstitial) != nullptr; }));
+  auto rewarded = service->GetAd<Rewarded>();
+  ASSERT_NE(rewarded, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(rewarded->localHostAssetUrl())) << rewarded->localHostAssetUrl();
+  EXPECT_EQ(testsupport::ReadFile(rewarded->localContentAssetUrl()), "video of com.a");
+  EXPECT_EQ(RequestsTo("/pages/fullscreen.html").size(), 1u);
+  EXPECT_EQ(RequestsTo("/files/com.a/video.mp4").size(), 1u);
+}
+
+TEST_F(CrossPromoFixture, AfterARestartTheFilesCachedByTheLastRunMakeTheAdReadyWithoutATransfer) {
+  CrossPromoNode();
+  StartService();
+  const WaterfallEntry entry = Entry("com.a");
+  Serve(entry);
+  Controller(AdUnit::Interstitial).SetWaterfallsData({entry});
+  ASSERT_TRUE(FramesUntil([&] { return service->GetAd(AdUnit::Interstitial) != nullptr; }));
+  service->Deinitialize();
+  StartService();
+  Controller(AdUnit::Interstitial).SetWaterfallsData({entry});
+  ASSERT_TRUE(FramesUntil([&] { return service->GetAd(AdUnit::Interstitial) != nullptr; }, 600));
+  EXPECT_EQ(RequestsTo("/files/com.a/video.mp4").size(), 1u);
+  EXPECT_EQ(Count(LogType::Warning, "[CP] Could not find matching request for url "), 0);
+}
+
 TEST_F(CrossPromoFixture, ABannerWaitsForItsHostPageEvenWhenItsImageIsCached) {
   CrossPromoNode();
   StartService();
