@@ -225,6 +225,9 @@ TEST_F(CrossPromoEmbeddedSquareTest, ImpressInManualModeReportsOneMore) {
   ShowOnHost(*square);
   square->Impress();
   ASSERT_TRUE(FramesUntil([&] { return Impressions("com.a") == 2; }));
+  // Held, so that the wait below cannot reach the end of the short video, whose next pass
+  // reports an impression of its own once impressions are automatic again.
+  host->GetComponent<engine::VideoPlayer>()->Pause();
   square->AutoExecuteImpression = true;
   square->Impress();
   RunSeconds(0.2);
