@@ -102,8 +102,9 @@ struct NimboWaterfallSource::State : std::enable_shared_from_this<State> {
           "[nimbo] There's no ad unit for which 'Use' is marked as 'true' in the Nimbo Config Node. Won't query service for ads.");
       return;
     }
+    // The shipped desktop node names no server on purpose: a note, not a warning for players.
     if (node->serviceUrl.empty()) {
-      Log::Warning("[nimbo] The Nimbo Config Node names no serviceUrl, so no house ads are fetched. Set serviceUrl in "
+      Log::Info("[nimbo] The Nimbo Config Node names no serviceUrl, so no house ads are fetched. Set serviceUrl in "
                    "CrossPromo.Nimbo (or start the game with --houseads-url).");
       return;
     }

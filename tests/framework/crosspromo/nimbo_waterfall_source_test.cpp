@@ -147,7 +147,7 @@ TEST_F(NimboFixture, ANodeWithoutAServerSendsNothing) {
   StartService();
   RunSeconds(0.3);
   EXPECT_EQ(server.requestCount(), 0u);
-  EXPECT_EQ(Count(LogType::Warning,
+  EXPECT_EQ(Count(LogType::Log,
                   "[nimbo] The Nimbo Config Node names no serviceUrl, so no house ads are fetched. Set serviceUrl in "
                   "CrossPromo.Nimbo (or start the game with --houseads-url)."),
             1);
@@ -157,7 +157,7 @@ TEST_F(NimboFixture, WithoutANodeNoQueueIsSentAnywhere) {
   StartService();
   RunSeconds(0.3);
   EXPECT_EQ(server.requestCount(), 0u);
-  EXPECT_EQ(Count(LogType::Warning,
+  EXPECT_EQ(Count(LogType::Log,
                   "[nimbo] The Nimbo Config Node names no serviceUrl, so no house ads are fetched. Set serviceUrl in "
                   "CrossPromo.Nimbo (or start the game with --houseads-url)."),
             1);
