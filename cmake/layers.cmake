@@ -62,6 +62,7 @@ function(marudo_test_suite layer)
   add_executable(${layer}_tests ${sources} ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
   marudo_link_layers(${layer}_tests ${ARG_LAYERS})
   target_link_libraries(${layer}_tests PRIVATE test_support marudo_httplib GTest::gtest GTest::gmock)
+  marudo_test_compile_options(${layer}_tests)
   add_dependencies(${layer}_tests packaged_files)
   # Parameterised tests are named by their suite's name generator, never by the printed
   # parameter (raw bytes and heap addresses that change between builds).

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config ninja-build lld
   libsdl2-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth
   libstb-dev libbullet-dev libplist-dev libicu-dev libfribidi-dev libfreetype-dev
   fonts-liberation2 fonts-nanum fonts-dejavu-core

@@ -12,6 +12,11 @@ CONFIG=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [ -n "${CI:-}" ]; then
   CONFIG+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 fi
+# Ninja starts the next compile the moment a job ends and keeps every core busy; a build
+# folder made earlier with another generator keeps that one.
+if command -v ninja >/dev/null 2>&1 && [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+  CONFIG+=(-G Ninja)
+fi
 cmake -S . -B "$BUILD_DIR" "${CONFIG[@]}" >/dev/null
 cmake --build "$BUILD_DIR" --parallel "$JOBS"
 cd "$BUILD_DIR"
