@@ -5,12 +5,10 @@
 #include <utility>
 
 #include "engine/core/time.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/overlay_canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/standalone_input_module.h"
 
 namespace plugins {
 namespace {
@@ -51,18 +49,11 @@ engine::Text& Label(engine::GameObject& object, int size, const std::string& tex
 
 WebViewAdView& WebViewAdView::Open(engine::Scene& scene, const std::string& name, Settings settings) {
   engine::Scene::ConstructionScope building(scene);
-  engine::GameObject& root = scene.CreateObject<engine::RectTransform>(name);
-  auto& canvas = root.AddComponent<engine::Canvas>();
-  canvas.sortingOrder = kSortingOrder;
-  auto& scaler = root.AddComponent<engine::CanvasScaler>();
-  scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler.referenceResolution = kReference;
-  scaler.screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
-  if (engine::EventSystem::current() == nullptr) {
-    engine::GameObject& events = scene.CreateObject("EventSystem", &root.transform());
-    events.AddComponent<engine::EventSystem>();
-    events.AddComponent<engine::StandaloneInputModule>();
-  }
+  engine::GameObject& root = engine::CreateOverlayCanvas(
+      scene, name,
+      {.sortingOrder = kSortingOrder,
+       .referenceResolution = kReference,
+       .screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand});
   auto& view = root.AddComponent<WebViewAdView>();
   view.settings_ = std::move(settings);
   view.Build();

@@ -7,12 +7,10 @@
 
 #include "engine/core/object.h"
 #include "engine/core/time.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/overlay_canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/standalone_input_module.h"
 
 namespace plugins {
 namespace {
@@ -88,19 +86,11 @@ const Color kMuted(0.36f, 0.38f, 0.44f, 1.0f);
 
 MaxAdOverlay& MaxAdOverlay::Open(engine::Scene& scene, const Content& content, Callbacks callbacks) {
   engine::Scene::ConstructionScope building(scene);
-  engine::GameObject& root = scene.CreateObject<engine::RectTransform>(
-      content.kind == Kind::Banner ? "MaxBanner" : "MaxFullscreenAd");
-  auto& canvas = root.AddComponent<engine::Canvas>();
-  canvas.sortingOrder = content.kind == Kind::Banner ? kBannerSortingOrder : kFullscreenSortingOrder;
-  auto& scaler = root.AddComponent<engine::CanvasScaler>();
-  scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler.referenceResolution = {kReferenceWidth, kReferenceHeight};
-  scaler.screenMatchMode = engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
-  if (engine::EventSystem::current() == nullptr) {
-    engine::GameObject& events = scene.CreateObject("EventSystem", &root.transform());
-    events.AddComponent<engine::EventSystem>();
-    events.AddComponent<engine::StandaloneInputModule>();
-  }
+  engine::GameObject& root = engine::CreateOverlayCanvas(
+      scene, content.kind == Kind::Banner ? "MaxBanner" : "MaxFullscreenAd",
+      {.sortingOrder = content.kind == Kind::Banner ? kBannerSortingOrder : kFullscreenSortingOrder,
+       .referenceResolution = {kReferenceWidth, kReferenceHeight},
+       .screenMatchMode = engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight});
   auto& overlay = root.AddComponent<MaxAdOverlay>();
   overlay.content_ = content;
   overlay.callbacks_ = std::move(callbacks);

@@ -16,12 +16,10 @@
 #include "engine/platform/native/native_receivers.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture2d.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/overlay_canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/standalone_input_module.h"
 
 namespace plugins {
 namespace {
@@ -131,18 +129,11 @@ bool PrivacyPopupModal::IsWebAddress(const std::string& url) {
 PrivacyPopupModal& PrivacyPopupModal::Open(engine::Scene& scene, const PrivacyPopupTexts& texts,
                                            const Settings& settings) {
   engine::Scene::ConstructionScope building(scene);
-  engine::GameObject& root = scene.CreateObject<engine::RectTransform>(kObjectName);
-  auto& canvas = root.AddComponent<engine::Canvas>();
-  canvas.sortingOrder = kSortingOrder;
-  auto& scaler = root.AddComponent<engine::CanvasScaler>();
-  scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler.referenceResolution = kReference;
-  scaler.screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
-  if (engine::EventSystem::current() == nullptr) {
-    engine::GameObject& events = scene.CreateObject("EventSystem", &root.transform());
-    events.AddComponent<engine::EventSystem>();
-    events.AddComponent<engine::StandaloneInputModule>();
-  }
+  engine::GameObject& root = engine::CreateOverlayCanvas(
+      scene, kObjectName,
+      {.sortingOrder = kSortingOrder,
+       .referenceResolution = kReference,
+       .screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand});
   auto& modal = root.AddComponent<PrivacyPopupModal>();
   modal.Build(settings);
   modal.SetTexts(texts);
