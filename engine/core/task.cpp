@@ -6,6 +6,21 @@
 
 namespace engine {
 
+namespace task_detail {
+
+void ReleasedWaiters::Release(std::vector<Continuation> waiting) {
+  if (waiting.empty()) return;
+  MainThreadDispatcher* dispatcher = MainThreadDispatcher::Current();
+  if (dispatcher == nullptr || dispatcher->IsMainThread()) {
+    ReleasedWaiters(std::move(waiting)).DestroyNow();
+    return;
+  }
+  auto released = std::make_shared<ReleasedWaiters>(std::move(waiting));
+  dispatcher->Post([released] { released->DestroyNow(); });
+}
+
+}  // namespace task_detail
+
 Task<void> Delay(int milliseconds) {
   TaskCompletionSource<void> source;
   MainThreadDispatcher* dispatcher = MainThreadDispatcher::Current();

@@ -5,6 +5,12 @@
 // in the next dispatch of the main thread when it completes on another thread. An exception
 // inside the task is carried to whoever awaits it (or reads GetResult). A Task is a shared
 // handle: copies name the same work; dropping every copy does not cancel it.
+//
+// A task whose producer is gone unfinished (every copy of its TaskCompletionSource dropped,
+// or its coroutine frame destroyed before it returned) can never complete. It stays
+// uncompleted, and whoever awaits it is released instead of kept forever: a waiting coroutine
+// frame is destroyed without being resumed (so the destruction runs on through whoever awaits
+// that coroutine), and an OnCompleted callback is dropped unrun.
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -28,15 +34,60 @@ class TaskCanceledError : public std::runtime_error {
 
 namespace task_detail {
 
+// Whoever waits for a task: a suspended coroutine (resumed on completion, destroyed when the
+// task is abandoned) or a callback (run on completion, dropped when abandoned).
+struct Continuation {
+  std::coroutine_handle<> frame;
+  std::function<void()> callback;
+
+  void operator()() const {
+    if (frame) {
+      frame.resume();
+    } else {
+      callback();
+    }
+  }
+};
+
+// Frames of a task that can no longer complete; destroying this destroys them, in the order
+// they began to wait.
+class ReleasedWaiters {
+ public:
+  explicit ReleasedWaiters(std::vector<Continuation> waiting) : waiting_(std::move(waiting)) {}
+  ReleasedWaiters(const ReleasedWaiters&) = delete;
+  ReleasedWaiters& operator=(const ReleasedWaiters&) = delete;
+  ~ReleasedWaiters() { DestroyNow(); }
+
+  void DestroyNow() {
+    // A frame's locals may release further tasks (and so reach this again): take the list first.
+    std::vector<Continuation> waiting = std::move(waiting_);
+    waiting_.clear();
+    for (Continuation& continuation : waiting) {
+      if (continuation.frame) std::exchange(continuation.frame, {}).destroy();
+      continuation.callback = nullptr;
+    }
+  }
+
+  // On the main thread (or with no engine loop running) at once; from another thread in the
+  // main thread's dispatch, since the frames belong to main-thread code. Frames of a post that
+  // never runs are destroyed with it.
+  static void Release(std::vector<Continuation> waiting);
+
+ private:
+  std::vector<Continuation> waiting_;
+};
+
 // Completion state shared by the task, its coroutine and its awaiters.
 template <class T>
 struct State {
   std::mutex mutex;
   bool done = false;
+  // The producer is gone unfinished: nothing will complete this state any more.
+  bool abandoned = false;
   std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value{};
   std::exception_ptr error;
   bool canceled = false;
-  std::vector<std::function<void()>> continuations;
+  std::vector<Continuation> continuations;
 
   bool IsDone() {
     std::lock_guard lock(mutex);
@@ -54,8 +105,8 @@ struct State {
 
   // Records the outcome and hands back the continuations to run once the lock is free.
   template <class Setter>
-  std::vector<std::function<void()>> Settle(Setter setter, bool* settled = nullptr) {
-    std::vector<std::function<void()>> ready;
+  std::vector<Continuation> Settle(Setter setter, bool* settled = nullptr) {
+    std::vector<Continuation> ready;
     std::lock_guard lock(mutex);
     if (done) return ready;
     setter(*this);
@@ -67,23 +118,47 @@ struct State {
 
   // Called with the lock free. On the main thread (or with no engine loop running) the
   // continuations run now; from another thread they go to the main thread.
-  static void RunContinuations(std::vector<std::function<void()>> ready) {
+  static void RunContinuations(std::vector<Continuation> ready) {
     if (ready.empty()) return;
     MainThreadDispatcher* dispatcher = MainThreadDispatcher::Current();
     if (dispatcher == nullptr || dispatcher->IsMainThread()) {
       for (auto& continuation : ready) continuation();
     } else {
-      for (auto& continuation : ready) dispatcher->Post(std::move(continuation));
+      for (auto& continuation : ready) dispatcher->Post([continuation = std::move(continuation)] { continuation(); });
     }
   }
 
-  void OnDone(std::function<void()> continuation) {
+  // The producer is gone. Completed states are left as they are.
+  void Abandon() {
+    std::vector<Continuation> waiting;
+    {
+      std::lock_guard lock(mutex);
+      if (done || abandoned) return;
+      abandoned = true;
+      waiting.swap(continuations);
+    }
+    ReleasedWaiters::Release(std::move(waiting));
+  }
+
+  // A waiter that comes after the state was abandoned is released at once: the caller must
+  // hold the state and must not touch the waiting frame after this returns.
+  void OnDone(Continuation continuation) {
+    bool release = false;
     {
       std::lock_guard lock(mutex);
       if (!done) {
-        continuations.push_back(std::move(continuation));
-        return;
+        if (!abandoned) {
+          continuations.push_back(std::move(continuation));
+          return;
+        }
+        release = true;
       }
+    }
+    if (release) {
+      std::vector<Continuation> late;
+      late.push_back(std::move(continuation));
+      ReleasedWaiters::Release(std::move(late));
+      return;
     }
     continuation();
   }
@@ -136,13 +211,16 @@ class [[nodiscard]] Task {
 
   // Runs after completion (at once if already completed), on the thread rules above.
   void OnCompleted(std::function<void()> callback) const {
-    if (state_) state_->OnDone(std::move(callback));
+    if (state_) state_->OnDone(task_detail::Continuation{{}, std::move(callback)});
   }
 
   // co_await from another Task (or any C++ coroutine).
   bool await_ready() const { return IsCompleted(); }
   void await_suspend(std::coroutine_handle<> awaiting) const {
-    state_->OnDone([awaiting]() { awaiting.resume(); });
+    // A local: when the task is already abandoned the awaiting frame, and this awaiter in it,
+    // are destroyed inside the call.
+    const std::shared_ptr<State> state = state_;
+    state->OnDone(task_detail::Continuation{awaiting, {}});
   }
   decltype(auto) await_resume() const {
     if constexpr (std::is_void_v<T>) {
@@ -176,6 +254,15 @@ namespace task_detail {
 template <class T, class Derived>
 struct PromiseBase {
   std::shared_ptr<State<T>> state = std::make_shared<State<T>>();
+
+  PromiseBase() = default;
+  PromiseBase(const PromiseBase&) = delete;
+  PromiseBase& operator=(const PromiseBase&) = delete;
+  // The state is handed on at the final suspension; one still here means the frame was
+  // destroyed while it waited, so the task can no longer complete.
+  ~PromiseBase() {
+    if (state) state->Abandon();
+  }
 
   Task<T> get_return_object() { return Task<T>(state); }
   std::suspend_never initial_suspend() noexcept { return {}; }
@@ -232,25 +319,25 @@ struct Task<void>::promise_type : task_detail::PromiseBase<void, Task<void>::pro
 template <class T = void>
 class TaskCompletionSource {
  public:
-  TaskCompletionSource() : state_(std::make_shared<task_detail::State<T>>()) {}
+  TaskCompletionSource() : producer_(std::make_shared<Producer>()) {}
 
-  Task<T> task() const { return Task<T>(state_); }
+  Task<T> task() const { return Task<T>(producer_->state); }
 
   template <class U = T>
     requires(!std::is_void_v<U>)
   bool TrySetResult(U value) {
-    return state_->Complete([&](task_detail::State<T>& s) { s.value = std::move(value); });
+    return producer_->state->Complete([&](task_detail::State<T>& s) { s.value = std::move(value); });
   }
   bool TrySetResult()
     requires std::is_void_v<T>
   {
-    return state_->Complete([](task_detail::State<T>&) {});
+    return producer_->state->Complete([](task_detail::State<T>&) {});
   }
   bool TrySetException(std::exception_ptr error) {
-    return state_->Complete([&](task_detail::State<T>& s) { s.error = std::move(error); });
+    return producer_->state->Complete([&](task_detail::State<T>& s) { s.error = std::move(error); });
   }
   bool TrySetCanceled() {
-    return state_->Complete([](task_detail::State<T>& s) {
+    return producer_->state->Complete([](task_detail::State<T>& s) {
       s.error = std::make_exception_ptr(TaskCanceledError());
       s.canceled = true;
     });
@@ -278,7 +365,16 @@ class TaskCompletionSource {
   static std::logic_error AlreadyCompleted() {
     return std::logic_error("TaskCompletionSource: the task has already completed; use the TrySet forms to race");
   }
-  std::shared_ptr<task_detail::State<T>> state_;
+  // Shared by the copies of this source (the task's copies hold only the state): when the
+  // last copy goes with the task unfinished, the task is abandoned.
+  struct Producer {
+    std::shared_ptr<task_detail::State<T>> state = std::make_shared<task_detail::State<T>>();
+    Producer() = default;
+    Producer(const Producer&) = delete;
+    Producer& operator=(const Producer&) = delete;
+    ~Producer() { state->Abandon(); }
+  };
+  std::shared_ptr<Producer> producer_;
 };
 
 inline Task<void> CompletedTask() {

@@ -47,6 +47,32 @@ std::string DescribeResult(const ConsentType mask, const std::string& viewName, 
 ConsentService::~ConsentService() {
   *alive_ = false;
   if (consentStatusController) consentStatusController->ConsentStatusChanged.Remove(storeSubscription_);
+  ReleaseOpenQuestions();
+}
+
+IConsentView* ConsentService::OpenView(const std::string& viewTypeName) {
+  std::unique_ptr<IConsentView> view = engine::TypeRegistry<IConsentView>::Global().Create(viewTypeName);
+  if (!view) return nullptr;
+  openViews_.push_back(std::move(view));
+  return openViews_.back().get();
+}
+
+void ConsentService::CloseView(const IConsentView* view) {
+  // Taken out before it is destroyed: its destructor may reach the service again.
+  std::unique_ptr<IConsentView> closing;
+  const auto found = std::find_if(openViews_.begin(), openViews_.end(),
+                                  [view](const std::unique_ptr<IConsentView>& open) { return open.get() == view; });
+  if (found == openViews_.end()) return;
+  closing = std::move(*found);
+  openViews_.erase(found);
+}
+
+void ConsentService::ReleaseOpenQuestions() {
+  // Destroying a view releases the frames waiting on it, which may open or close views.
+  while (!openViews_.empty()) {
+    std::unique_ptr<IConsentView> view = std::move(openViews_.back());
+    openViews_.pop_back();
+  }
 }
 
 void ConsentService::Initialize() {
@@ -71,6 +97,7 @@ void ConsentService::Deinitialize() {
   if (consentStatusController) consentStatusController->ConsentStatusChanged.Remove(storeSubscription_);
   storeSubscription_ = {};
   initialized_ = false;
+  ReleaseOpenQuestions();
 }
 
 std::optional<ConsentService::ConsentViewInfo> ConsentService::FindView(const std::string& viewTypeName) const {
@@ -183,8 +210,9 @@ engine::Task<ConsentViewResult> ConsentService::AskForConsentAsync(ConsentType c
     if (!Overlaps(info.consentTypes, consentType)) continue;
     VLOG_INFO_FORMAT("{0} {1} for type {2} using view {3}.", kService, "AskForConsentAsync",
                      ToString(info.consentTypes), info.viewTypeName);
-    const std::unique_ptr<IConsentView> view = engine::TypeRegistry<IConsentView>::Global().Create(info.viewTypeName);
-    if (!view) {
+    IConsentView* const view = OpenView(info.viewTypeName);
+    const OpenViewScope scope{alive, this, view};
+    if (view == nullptr) {
       VLOG_ERROR_FORMAT("{0} consent view type '{1}' not found. Check '{2}'.", kService, info.viewTypeName,
                         kConfigNode);
       co_return ConsentViewResult(std::string("Unable to ask for consent. Unsupported consent type."));
@@ -216,11 +244,9 @@ engine::Task<ConsentViewResult> ConsentService::AskForConsentAsync(ConsentType c
 
 engine::Task<ConsentViewResult> ConsentService::OpenConsentManagementAsync() {
   const std::shared_ptr<bool> alive = alive_;
-  std::unique_ptr<IConsentView> view;
-  if (consentConfigurationView) {
-    view = engine::TypeRegistry<IConsentView>::Global().Create(consentConfigurationView->viewTypeName);
-  }
-  if (!view) co_return ConsentViewResult(std::string("Configuration consent view is not configured."));
+  IConsentView* const view = consentConfigurationView ? OpenView(consentConfigurationView->viewTypeName) : nullptr;
+  const OpenViewScope scope{alive, this, view};
+  if (view == nullptr) co_return ConsentViewResult(std::string("Configuration consent view is not configured."));
   const std::vector<ConsentState> snapshot = Snapshot();
   ConsentViewResult result = co_await view->Show(snapshot);
   if (!*alive) co_return StoppedResult();

@@ -6,8 +6,9 @@
 // node "consent".
 //
 // Questions are tasks that continue on the main thread. Nothing stops two questions from
-// running at once: each makes its own view objects. A question still open when the service
-// is destroyed never completes.
+// running at once: each makes its own view objects, which the service keeps while they are
+// shown. A question still open when the service is deinitialised or destroyed never
+// completes: its view is dropped, and the coroutines waiting on it are released unresumed.
 #include <array>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "framework/privacy/consent_state.h"
 #include "framework/privacy/consent_status_controller.h"
 #include "framework/privacy/i_consent_service.h"
+#include "framework/privacy/i_consent_view.h"
 
 namespace Velmora::Privacy {
 
@@ -69,6 +71,20 @@ class ConsentService final : public Initialization::IService, public IConsentSer
   engine::Task<void> RunAutomaticQuestion();
   std::vector<ConsentState> Snapshot();
   void ApplyConsentStatusChange(const std::vector<ConsentState>& snapshot, const std::vector<ConsentState>& states);
+  // Makes a view the service keeps until the question is answered or the service stops.
+  IConsentView* OpenView(const std::string& viewTypeName);
+  void CloseView(const IConsentView* view);
+  // Closes a question's view when the question ends, however it ends, while the service lives.
+  struct OpenViewScope {
+    std::shared_ptr<bool> alive;
+    ConsentService* service = nullptr;
+    const IConsentView* view = nullptr;
+    ~OpenViewScope() {
+      if (view != nullptr && *alive) service->CloseView(view);
+    }
+  };
+  // Drops the views still shown; their questions end unresumed.
+  void ReleaseOpenQuestions();
 
   std::shared_ptr<ConsentConfigNode> configNode;
   std::unique_ptr<ConsentStatusController> consentStatusController;
@@ -78,6 +94,9 @@ class ConsentService final : public Initialization::IService, public IConsentSer
   engine::Event<ConsentType, ConsentStatus> consentStatusChanged_;
   engine::Subscription storeSubscription_;
   engine::Task<void> automaticQuestion_;
+  // The views being shown. A question's frame only points at its view: owning it there would
+  // make a cycle (frame, view, the view's pending task, the frame) that nothing could end.
+  std::vector<std::unique_ptr<IConsentView>> openViews_;
   bool initialized_ = false;
   // Cleared by the destructor; questions that resume later find it false and stop.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -2,7 +2,9 @@
 // A consent dialog. The consent service makes a fresh one for every question (views register
 // by name in engine::TypeRegistry<IConsentView>, the name the consent configuration uses),
 // shows it with the current state of every single type it asks about, in ascending type
-// order, and keeps it alive until the returned task completes. Main thread only.
+// order, and keeps it alive until the returned task completes or the service stops (a view
+// dropped unanswered must drop what would complete its task, so that the question's waiting
+// coroutines are released). Main thread only.
 #include <vector>
 
 #include "engine/core/task.h"

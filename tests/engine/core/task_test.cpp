@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "engine/core/task.h"
 #include "tests/support/test_world.h"
@@ -21,7 +24,87 @@ Task<void> Fails(Task<int> input) {
   throw std::runtime_error("exchange failed");
 }
 
+// Counts, in a frame's locals, how many frames were destroyed and how many went past their wait.
+struct FrameLog {
+  int destroyed = 0;
+  int resumed = 0;
+};
+struct DestroyedMark {
+  FrameLog* log;
+  ~DestroyedMark() { ++log->destroyed; }
+};
+
+Task<int> WaitsOn(Task<int> input, FrameLog& log) {
+  const DestroyedMark mark{&log};
+  const int value = co_await input;
+  ++log.resumed;
+  co_return value;
+}
+
+Task<int> WaitsThroughAnother(Task<int> input, FrameLog& log) {
+  const DestroyedMark mark{&log};
+  const int value = co_await WaitsOn(input, log);
+  ++log.resumed;
+  co_return value + 1;
+}
+
+// A waiting chain two coroutines deep on a source the fixture can drop.
+class TaskAbandonTest : public ::testing::Test {
+ protected:
+  testsupport::TestWorld world;
+  FrameLog log;
+  std::optional<TaskCompletionSource<int>> source{std::in_place};
+};
+
 }  // namespace
+
+TEST_F(TaskAbandonTest, DroppingTheLastSourceOfAnUnfinishedTaskDestroysTheWaitingChainUnresumed) {
+  Task<int> outer = WaitsThroughAnother(source->task(), log);
+  auto held = std::make_shared<int>(0);
+  outer.OnCompleted([held] { ++*held; });
+  ASSERT_EQ(log.destroyed, 0);
+
+  source.reset();
+  EXPECT_EQ(log.destroyed, 2);
+  EXPECT_EQ(log.resumed, 0);
+  EXPECT_FALSE(outer.IsCompleted());
+  EXPECT_EQ(held.use_count(), 1);  // the callback was dropped unrun
+  EXPECT_EQ(*held, 0);
+}
+
+TEST_F(TaskAbandonTest, ACopyOfTheSourceKeepsTheChainWaitingAndItsResultResumesIt) {
+  std::optional<TaskCompletionSource<int>> copy = *source;
+  Task<int> outer = WaitsThroughAnother(source->task(), log);
+  source.reset();
+  EXPECT_EQ(log.destroyed, 0);
+
+  copy->SetResult(4);
+  copy.reset();  // a completed task is not abandoned
+  ASSERT_TRUE(outer.IsCompleted());
+  EXPECT_EQ(outer.GetResult(), 5);
+  EXPECT_EQ(log.resumed, 2);
+  EXPECT_EQ(log.destroyed, 2);
+}
+
+TEST_F(TaskAbandonTest, AwaitingAnAbandonedTaskReleasesTheNewWaiterAtOnce) {
+  const Task<int> abandoned = source->task();
+  source.reset();
+  Task<int> late = WaitsThroughAnother(abandoned, log);
+  EXPECT_EQ(log.destroyed, 2);
+  EXPECT_EQ(log.resumed, 0);
+  EXPECT_FALSE(late.IsCompleted());
+}
+
+TEST_F(TaskAbandonTest, ASourceDroppedOnAnotherThreadReleasesTheChainOnTheMainThread) {
+  Task<int> outer = WaitsThroughAnother(source->task(), log);
+  std::thread worker([moved = std::move(*source)]() mutable { const TaskCompletionSource<int> last = std::move(moved); });
+  source.reset();
+  worker.join();
+  EXPECT_EQ(log.destroyed, 0);  // waiting for the main thread's dispatch
+  world.Frame();
+  EXPECT_EQ(log.destroyed, 2);
+  EXPECT_EQ(log.resumed, 0);
+}
 
 TEST(TaskTest, RunsToItsFirstSuspensionAtOnceAndCompletesWhenItsInputsDo) {
   testsupport::TestWorld world;

@@ -240,5 +240,60 @@ TEST_F(PrivacyPolicyViewTest, OneAcceptanceOfTheDesktopPopupAnswersTwoOpenQuesti
   EXPECT_EQ(world.log().Messages(LogType::Warning), std::vector<std::string>{});
 }
 
+// A question still open when the consent service stops: the popup's view is dropped with the
+// service, and the coroutines waiting on the question are released instead of kept forever.
+enum class ServiceStop { Deinitialize, Destroy };
+
+class PrivacyPolicyQuestionWhenTheServiceStops : public PrivacyPolicyViewTest,
+                                                 public ::testing::WithParamInterface<ServiceStop> {};
+
+struct DestroyedMark {
+  int* destroyed;
+  ~DestroyedMark() { ++*destroyed; }
+};
+
+engine::Task<void> AwaitsTheQuestion(engine::Task<ConsentViewResult> question, int& destroyed, int& resumed) {
+  const DestroyedMark mark{&destroyed};
+  co_await question;
+  ++resumed;
+}
+
+TEST_P(PrivacyPolicyQuestionWhenTheServiceStops, IsReleasedUnansweredAndALateCloseResumesNothing) {
+  WriteConfig("consent", R"({"consentTypeViewConfigurations": [
+      {"consentType": 1, "consentViewTypeName": "PrivacyPolicyView", "askForConsentAutomatically": false}],
+      "consentStatusDataTypeName": "PreferencesConsentStatusData"})");
+  auto service = std::make_unique<Velmora::Privacy::ConsentService>();
+  service->Initialize();
+  world.Frames(3);
+  int destroyed = 0;
+  int resumed = 0;
+  engine::Task<ConsentViewResult> question = service->AskForConsentAsync(kPolicy);
+  engine::Task<void> waiting = AwaitsTheQuestion(question, destroyed, resumed);
+  world.Frame();
+  ASSERT_EQ(popup->shown.size(), 1u);
+  ASSERT_EQ(destroyed, 0);
+
+  if (GetParam() == ServiceStop::Deinitialize) {
+    service->Deinitialize();
+  } else {
+    service.reset();
+  }
+  EXPECT_EQ(destroyed, 1);
+  Close();
+  world.Frames(2);
+  EXPECT_EQ(resumed, 0);
+  EXPECT_FALSE(Completed(question));
+  EXPECT_FALSE(Completed(waiting));
+  if (service) {
+    EXPECT_EQ(service->GetConsentStatus(kPolicy), ConsentStatus::Unknown);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, PrivacyPolicyQuestionWhenTheServiceStops,
+                         ::testing::Values(ServiceStop::Deinitialize, ServiceStop::Destroy),
+                         [](const auto& info) {
+                           return std::string(info.param == ServiceStop::Deinitialize ? "Deinitialized" : "Destroyed");
+                         });
+
 }  // namespace
 }  // namespace consenttest
