@@ -124,6 +124,8 @@ void EmbeddedSquare::Click() {
 
 void EmbeddedSquare::Hide() {
   ThrowIfDestroyed();
+  // The hide handler may drop its holder's last reference to this square; it lives to the end.
+  const std::shared_ptr<EmbeddedSquare> keepAlive = weak_from_this().lock();
   isDestroyed_ = true;
   if (engine::VideoPlayer* player = videoPlayer_.get()) {
     player->loopPointReached.Remove(endSubscription_);

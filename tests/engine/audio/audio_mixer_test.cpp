@@ -26,9 +26,15 @@ void* operator new(std::size_t size) {
   if (void* memory = std::malloc(size != 0 ? size : 1)) return memory;
   throw std::bad_alloc();
 }
+// The standard library's nothrow form (std::stable_sort's buffer) must come from the same heap.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (t_watching) g_watchedAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size != 0 ? size : 1);
+}
 // Not inlined, so the compiler does not pair a new expression with the free inside.
 [[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
 [[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 
 namespace {
 
