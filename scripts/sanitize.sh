@@ -5,6 +5,7 @@
 # Any report fails the run; the only ones silenced are those of outside libraries' own code,
 # listed with their reasons in scripts/sanitizers/: the Mesa GL driver's allocations still held
 # at exit (LeakSanitizer; libraries are kept loaded to the end so that the driver can be named),
+# D-Bus's connection buffer that SDL opens under an X display (LeakSanitizer),
 # FFmpeg's decoder threads and the test servers' prebuilt HTTP library (ThreadSanitizer).
 # Usage: scripts/sanitize.sh [asan|tsan|all] [extra ctest arguments]   (default: all)
 # JOBS sets the build's parallel jobs (default: all cores).
