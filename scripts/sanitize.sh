@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the tests under the sanitizers, each in a build folder of its own:
 #   build-asan  AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer, every suite
-#   build-tsan  ThreadSanitizer, the suites whose code runs threads (engine, framework)
+#   build-tsan  ThreadSanitizer, the suites whose code runs threads (engine, framework; not the
+#               end-to-end checks, which run the whole program)
 # Any report fails the run; the only ones silenced are those of outside libraries' own code,
 # listed with their reasons in scripts/sanitizers/: the Mesa GL driver's allocations still held
 # at exit (LeakSanitizer; libraries are kept loaded to the end so that the driver can be named),
@@ -50,6 +51,6 @@ if [ "$WHICH" = tsan ] || [ "$WHICH" = all ]; then
   configure build-tsan "-fsanitize=thread"
   cmake --build build-tsan --parallel "$JOBS" --target engine_tests framework_tests
   export TSAN_OPTIONS="suppressions=$ROOT/scripts/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1:print_suppressions=0"
-  (cd build-tsan && ctest --output-on-failure --parallel "$JOBS" --timeout 900 -L 'engine|framework' "$@") || status=1
+  (cd build-tsan && ctest --output-on-failure --parallel "$JOBS" --timeout 900 -L 'engine|framework' -LE e2e "$@") || status=1
 fi
 exit $status

@@ -268,7 +268,8 @@ TEST_F(HttpClientTest, CompletionsRunOnTheMainThreadInsideTheFrameDispatch) {
   world.loop().AddSystem(&probe);
   world.loop().AddSystem(&http);
 
-  server.Route("GET", "/a", {.body = "a", .delayMs = 30});
+  // The margin must outlast a slow first connection (sanitizer builds take a few hundred ms).
+  server.Route("GET", "/a", {.body = "a", .delayMs = 400});
   server.Route("GET", "/b", {.body = "b"});
   struct Seen {
     std::string url;

@@ -230,7 +230,8 @@ TEST_F(HttpDownloadTest, ManyDownloadsRunAtOnce) {
   // A server thread per transfer, and every response held back a moment: with a cap on
   // transfers in flight the later ones would only reach the server after the first ended.
   LocalHttpServer wide({.threads = kCount + 4});
-  wide.Route("GET", "/blob", {.generatedBytes = kSize, .chunkBytes = kSize / 2, .chunkDelayMs = 500});
+  // Long enough for all 64 to connect on a loaded machine or a sanitizer build.
+  wide.Route("GET", "/blob", {.generatedBytes = kSize, .chunkBytes = kSize / 2, .chunkDelayMs = 1500});
   // `wide` goes before the HTTP system: no kept-alive connection may hold its threads.
   const FileDownloadOptions closeAfter{.headers = {{"Connection", "close"}}};
 
