@@ -20,7 +20,7 @@ class AudioClip {
                                            int frequency);
   // A clip that plays as silence, for a file that could not be read or decoded.
   static std::shared_ptr<AudioClip> Failed(std::string name);
-  // A packaged WAV by Resources path ("Sounds/Gunshot"). A missing or undecodable file logs
+  // A packaged WAV by Resources path ("Sounds/Click"). A missing or undecodable file logs
   // one error naming the path and gives a Failed clip, so the caller plays silence.
   static std::shared_ptr<AudioClip> Load(std::string_view resourcePath);
   // WAV bytes already in memory; `name` is what the error names.

@@ -82,18 +82,8 @@ void GlassBridgeRound::InitializeRound() {
       if (SimpleAnimator* animator = human->simpleAnimator()) animator->PlayAnim(AnimCategoryName::Human, HumanAnimTypeName::Idle, false, 1.0f);
     }
   }
-  SubscribeBooster();
+  booster_.Subscribe([this](RVTypeName type) { OnBoosterEffect(type); });
   panel_ = engine::Ref<ManualPanel_GlassBridge>(ManualPanel());
-}
-
-void GlassBridgeRound::SubscribeBooster() {
-  if (boosterPanel_ && boosterSubscription_) boosterPanel_->onBoosterEffect.Remove(boosterSubscription_);
-  boosterSubscription_ = {};
-  boosterPanel_.reset();
-  UIManager* ui = UIManager::Instance();
-  if (ui == nullptr || !ui->panel_boosterRV) return;
-  boosterPanel_ = ui->panel_boosterRV;
-  boosterSubscription_ = boosterPanel_->onBoosterEffect.Add([this](RVTypeName type) { OnBoosterEffect(type); });
 }
 
 void GlassBridgeRound::OnBoosterEffect(RVTypeName type) {
@@ -101,8 +91,7 @@ void GlassBridgeRound::OnBoosterEffect(RVTypeName type) {
 }
 
 void GlassBridgeRound::OnDestroy() {
-  if (boosterPanel_ && boosterSubscription_) boosterPanel_->onBoosterEffect.Remove(boosterSubscription_);
-  boosterSubscription_ = {};
+  booster_.Reset();
   // The panel outlives this copy of the stage; nothing of it may show over the next stage.
   if (ManualPanel_GlassBridge* panel = panel_.get()) panel->SetUI({});
   RoundBase::OnDestroy();

@@ -17,6 +17,7 @@
 #include "game/common/rv_type_name.h"
 #include "game/contestants/enemy.h"
 #include "game/contestants/participant.h"
+#include "game/rounds/common/booster_effect_subscription.h"
 #include "game/rounds/glass_bridge/foot_hold_rank_parent.h"
 #include "game/rounds/glass_bridge/manual_panel_glass_bridge.h"
 #include "game/rounds/glass_bridge/step_name_glass_bridge.h"
@@ -78,13 +79,11 @@ class GlassBridgeRound : public RoundBase {
   // null for anything else.
   FootHold* FootHoldUnder(const FootHoldRank& rank, engine::Vector3 screenPoint) const;
   engine::Vector3 PlayerBodyCentre() const;
-  void SubscribeBooster();
   void OnBoosterEffect(RVTypeName type);
 
-  engine::Ref<Panel_BoosterRV> boosterPanel_;
   // Kept for the teardown, when the scene's managers may already be gone.
   engine::Ref<ManualPanel_GlassBridge> panel_;
-  engine::Subscription boosterSubscription_{};
+  BoosterEffectSubscription booster_;
 };
 
 }  // namespace marudo

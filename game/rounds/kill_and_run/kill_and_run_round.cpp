@@ -73,7 +73,9 @@ void KillAndRunRound::InitializeRound() {
   ShowLiveEnemyCount();
   nowRemainedSec = initialRemainedSec;
   SetTimerText(nowRemainedSec);
-  SubscribeBooster();
+  booster_.Subscribe([this](RVTypeName type) {
+    if (type == RVTypeName::BoosterRv_KillAndRunHint) StartAllChasingUI(true);
+  });
 }
 
 void KillAndRunRound::ReportDataFaults() const {
@@ -158,21 +160,8 @@ void KillAndRunRound::SpawnParticipant() {
   }
 }
 
-void KillAndRunRound::SubscribeBooster() {
-  if (boosterPanel_ && boosterSubscription_) boosterPanel_->onBoosterEffect.Remove(boosterSubscription_);
-  boosterSubscription_ = {};
-  boosterPanel_.reset();
-  UIManager* ui = UIManager::Instance();
-  if (ui == nullptr || !ui->panel_boosterRV) return;
-  boosterPanel_ = ui->panel_boosterRV;
-  boosterSubscription_ = boosterPanel_->onBoosterEffect.Add([this](RVTypeName type) {
-    if (type == RVTypeName::BoosterRv_KillAndRunHint) StartAllChasingUI(true);
-  });
-}
-
 void KillAndRunRound::OnDestroy() {
-  if (boosterPanel_ && boosterSubscription_) boosterPanel_->onBoosterEffect.Remove(boosterSubscription_);
-  boosterSubscription_ = {};
+  booster_.Reset();
   // The panel outlives this copy of the stage: its texts and markers must not show over the next one.
   if (ManualPanel_KillAndRun* panel = panel_.get()) {
     panel->SetUI({});

@@ -21,6 +21,7 @@
 #include "game/contestants/chasing_ui.h"
 #include "game/contestants/enemy.h"
 #include "game/contestants/participant.h"
+#include "game/rounds/common/booster_effect_subscription.h"
 #include "game/rounds/kill_and_run/manual_panel_kill_and_run.h"
 #include "game/rounds/kill_and_run/step_name_kill_and_run_round.h"
 #include "game/ui/panel_booster_rv.h"
@@ -92,16 +93,14 @@ class KillAndRunRound : public RoundBase {
 
  private:
   void ReportDataFaults() const;
-  void SubscribeBooster();
   void ShowLiveEnemyCount();
   void SetHint(bool b);
   // One frame of steering while the touch is held: turn, and run unless a wall is in the way.
   void Steer(engine::Vector2 drag);
 
-  engine::Ref<Panel_BoosterRV> boosterPanel_;
   // Kept for the teardown, when the scene's managers may already be gone.
   engine::Ref<ManualPanel_KillAndRun> panel_;
-  engine::Subscription boosterSubscription_{};
+  BoosterEffectSubscription booster_;
 };
 
 }  // namespace marudo

@@ -163,18 +163,8 @@ void MugungwhaRound::InitializeRound(int horizontalSpawnCount, int verticalSpawn
   nowRemainedSec = initialRemainedSec;
   SetTimerText(nowRemainedSec);
   if (detector) detector->InitializeDetector();
-  SubscribeBooster();
+  booster_.Subscribe([this](RVTypeName type) { OnBoosterEffect(type); });
   panel_ = engine::Ref<ManualPanel_MugungWha>(ManualPanel());
-}
-
-void MugungwhaRound::SubscribeBooster() {
-  if (boosterPanel_ && boosterSubscription_) boosterPanel_->onBoosterEffect.Remove(boosterSubscription_);
-  boosterSubscription_ = {};
-  boosterPanel_.reset();
-  UIManager* ui = UIManager::Instance();
-  if (ui == nullptr || !ui->panel_boosterRV) return;
-  boosterPanel_ = ui->panel_boosterRV;
-  boosterSubscription_ = boosterPanel_->onBoosterEffect.Add([this](RVTypeName type) { OnBoosterEffect(type); });
 }
 
 void MugungwhaRound::OnBoosterEffect(RVTypeName type) {
@@ -182,8 +172,7 @@ void MugungwhaRound::OnBoosterEffect(RVTypeName type) {
 }
 
 void MugungwhaRound::OnDestroy() {
-  if (boosterPanel_ && boosterSubscription_) boosterPanel_->onBoosterEffect.Remove(boosterSubscription_);
-  boosterSubscription_ = {};
+  booster_.Reset();
   // The panel outlives this copy of the stage; its banner must not show over the next stage.
   if (ManualPanel_MugungWha* panel = panel_.get()) panel->SetUI({});
   RoundBase::OnDestroy();

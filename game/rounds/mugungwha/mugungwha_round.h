@@ -21,6 +21,7 @@
 #include "game/common/rv_type_name.h"
 #include "game/contestants/enemy.h"
 #include "game/contestants/participant.h"
+#include "game/rounds/common/booster_effect_subscription.h"
 #include "game/rounds/mugungwha/detector.h"
 #include "game/rounds/mugungwha/manual_panel_mugung_wha.h"
 #include "game/rounds/mugungwha/step_name_mugung_wha.h"
@@ -105,15 +106,13 @@ class MugungwhaRound : public RoundBase {
   void OnDestroy() override;
 
  private:
-  void SubscribeBooster();
   void OnBoosterEffect(RVTypeName type);
   engine::Routine BallFlightRoutine(engine::Ref<engine::Transform> ball, engine::Vector3 from,
                                     engine::Ref<Participant> target);
 
-  engine::Ref<Panel_BoosterRV> boosterPanel_;
   // Kept for the teardown, when the scene's managers may already be gone.
   engine::Ref<ManualPanel_MugungWha> panel_;
-  engine::Subscription boosterSubscription_{};
+  BoosterEffectSubscription booster_;
 };
 
 }  // namespace marudo

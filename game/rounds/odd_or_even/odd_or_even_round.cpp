@@ -84,7 +84,7 @@ void OddOrEvenRound::InitializeRound() {
     PlayRival(HumanAnimTypeName::Marble_Hide);
   }
   ReportSetUpFaults();
-  SubscribeBooster();
+  booster_.Subscribe([this](RVTypeName type) { OnBoosterEffect(type); });
   panel_ = engine::Ref<ManualPanel_OddOrEven>(ManualPanel());
 }
 
@@ -106,16 +106,6 @@ void OddOrEvenRound::ReportSetUpFaults() const {
   }
 }
 
-void OddOrEvenRound::SubscribeBooster() {
-  if (boosterPanel_ && boosterSubscription_) boosterPanel_->onBoosterEffect.Remove(boosterSubscription_);
-  boosterSubscription_ = {};
-  boosterPanel_.reset();
-  UIManager* ui = UIManager::Instance();
-  if (ui == nullptr || !ui->panel_boosterRV) return;
-  boosterPanel_ = ui->panel_boosterRV;
-  boosterSubscription_ = boosterPanel_->onBoosterEffect.Add([this](RVTypeName type) { OnBoosterEffect(type); });
-}
-
 void OddOrEvenRound::OnBoosterEffect(RVTypeName type) {
   if (type != RVTypeName::BoosterRv_SeeTheMarbles || !transparentHandMat) return;
   engine::GameObject* hand = RivalHand();
@@ -125,8 +115,7 @@ void OddOrEvenRound::OnBoosterEffect(RVTypeName type) {
 }
 
 void OddOrEvenRound::OnDestroy() {
-  if (boosterPanel_ && boosterSubscription_) boosterPanel_->onBoosterEffect.Remove(boosterSubscription_);
-  boosterSubscription_ = {};
+  booster_.Reset();
   // The panel outlives this copy of the stage; its buttons must not show over the next stage.
   if (ManualPanel_OddOrEven* panel = panel_.get()) panel->SetUI({});
   RoundBase::OnDestroy();

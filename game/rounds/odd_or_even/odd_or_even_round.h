@@ -21,6 +21,7 @@
 #include "game/contestants/human_anim_type_name.h"
 #include "game/contestants/participant.h"
 #include "game/contestants/real_hand_anim_type_name.h"
+#include "game/rounds/common/booster_effect_subscription.h"
 #include "game/rounds/odd_or_even/manual_panel_odd_or_even.h"
 #include "game/rounds/odd_or_even/marble.h"
 #include "game/rounds/odd_or_even/step_name_odd_or_even.h"
@@ -82,16 +83,14 @@ class OddOrEvenRound : public RoundBase {
   void OnDestroy() override;
 
  private:
-  void SubscribeBooster();
   void OnBoosterEffect(RVTypeName type);
   void PlayHand(RealHandAnimTypeName name) const;
   void PlayRival(HumanAnimTypeName name) const;
   void ReportSetUpFaults() const;
 
-  engine::Ref<Panel_BoosterRV> boosterPanel_;
   // Kept for the teardown, when the scene's managers may already be gone.
   engine::Ref<ManualPanel_OddOrEven> panel_;
-  engine::Subscription boosterSubscription_{};
+  BoosterEffectSubscription booster_;
 };
 
 }  // namespace marudo
