@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/debug.h"
+#include "engine/core/ease_over_time.h"
 #include "engine/core/mathf.h"
-#include "engine/core/time.h"
 #include "game/common/game_sounds.h"
 
 namespace marudo {
@@ -33,16 +33,11 @@ engine::Routine CounterUi::SetCounterScaleRoutine(int i, engine::Vector3 target,
     co_return;
   }
   engine::Ref<engine::Image> digit = counters[i];
-  engine::Vector3 from = digit->transform().localScale();
-  float elapsed = 0.0f;
-  while (true) {
-    elapsed += engine::Time::deltaTime();
-    float u = totalTime > 0.0f ? elapsed / totalTime : 2.0f;
-    if (!digit) co_return;
-    digit->transform().SetLocalScale(engine::Vector3::Lerp(from, target, engine::Mathf::Clamp01(nCurv.Evaluate(u))));
-    if (u > 1.0f) co_return;
-    co_await engine::NextFrame{};
-  }
+  co_await engine::EaseOverTime(totalTime, &nCurv, [digit, from = digit->transform().localScale(), target](float eased) {
+    if (!digit) return false;
+    digit->transform().SetLocalScale(engine::Vector3::Lerp(from, target, engine::Mathf::Clamp01(eased)));
+    return true;
+  });
 }
 
 }  // namespace marudo

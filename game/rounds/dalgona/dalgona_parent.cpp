@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/ease_over_time.h"
 #include "engine/core/game_object.h"
 #include "engine/core/mathf.h"
 #include "engine/core/scene.h"
-#include "engine/core/time.h"
 #include "engine/physics/mesh_collider.h"
 #include "game/common/curve_manager.h"
 #include "game/rounds/dalgona/dalgona.h"
@@ -142,31 +142,19 @@ void DalgonaParent::LinkOutline(const DalgonaParent& outside) const {
 }
 
 engine::Routine DalgonaParent::MoveDalgonaParent(engine::Vector3 targetPosition, float totalTime) {
-  const engine::Vector3 start = transform().position();
   const CurveManager* curves = CurveManager::Instance();
-  float elapsed = 0.0f;
-  while (true) {
-    elapsed += engine::Time::deltaTime();
-    const float t = totalTime > 0.0f ? elapsed / totalTime : 2.0f;
-    const float eased = curves != nullptr ? curves->easeOutCurv.Evaluate(t) : t;
-    transform().SetPosition(engine::Vector3::Lerp(start, targetPosition, engine::Mathf::Clamp01(eased)));
-    if (t > 1.0f) co_return;
-    co_await engine::NextFrame{};
-  }
+  return engine::EaseOverTime(totalTime, curves != nullptr ? &curves->easeOutCurv : nullptr,
+                              [this, start = transform().position(), targetPosition](float eased) {
+                                transform().SetPosition(engine::Vector3::Lerp(start, targetPosition, engine::Mathf::Clamp01(eased)));
+                              });
 }
 
 engine::Routine DalgonaParent::MoveDalgonaParent(engine::Quaternion targetRotation, float totalTime) {
-  const engine::Quaternion start = transform().localRotation();
   const CurveManager* curves = CurveManager::Instance();
-  float elapsed = 0.0f;
-  while (true) {
-    elapsed += engine::Time::deltaTime();
-    const float t = totalTime > 0.0f ? elapsed / totalTime : 2.0f;
-    const float eased = curves != nullptr ? curves->easeOutCurv.Evaluate(t) : t;
-    transform().SetLocalRotation(engine::Quaternion::Lerp(start, targetRotation, eased));
-    if (t > 1.0f) co_return;
-    co_await engine::NextFrame{};
-  }
+  return engine::EaseOverTime(totalTime, curves != nullptr ? &curves->easeOutCurv : nullptr,
+                              [this, start = transform().localRotation(), targetRotation](float eased) {
+                                transform().SetLocalRotation(engine::Quaternion::Lerp(start, targetRotation, eased));
+                              });
 }
 
 }  // namespace marudo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ease_over_time.h"
 #include "engine/core/mathf.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -112,17 +113,11 @@ engine::Routine DalgonaPiece::CastAwayPerformanceRoutine(bool afterScaleDown) {
 }
 
 engine::Routine DalgonaPiece::SetScaleRoutine(engine::Vector3 targetScale, float totalTime) {
-  const engine::Vector3 start = transform().localScale();
   const CurveManager* curves = CurveManager::Instance();
-  float elapsed = 0.0f;
-  while (true) {
-    elapsed += engine::Time::deltaTime();
-    const float t = totalTime > 0.0f ? elapsed / totalTime : 2.0f;
-    const float eased = curves != nullptr ? curves->easeOutCurv.Evaluate(t) : t;
-    transform().SetLocalScale(engine::Vector3::Lerp(start, targetScale, engine::Mathf::Clamp01(eased)));
-    if (t > 1.0f) co_return;
-    co_await engine::NextFrame{};
-  }
+  return engine::EaseOverTime(totalTime, curves != nullptr ? &curves->easeOutCurv : nullptr,
+                              [this, start = transform().localScale(), targetScale](float eased) {
+                                transform().SetLocalScale(engine::Vector3::Lerp(start, targetScale, engine::Mathf::Clamp01(eased)));
+                              });
 }
 
 void DalgonaPiece::Bake(const DalgonaBakeSettings& settings) {
