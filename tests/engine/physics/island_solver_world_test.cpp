@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,7 @@ struct SolverCase {
   const char* name;
   int batchSize;
   bool splitIslands;
+  friend void PrintTo(const SolverCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class IslandSolverWorldTest : public testing::TestWithParam<SolverCase> {};
