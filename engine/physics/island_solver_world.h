@@ -2,9 +2,10 @@
 // Bullet's discrete world with the constraint solving of each simulation island made linear
 // (physics sources only). Bullet's own island callback finds an island's joints by scanning
 // the whole island-sorted joint list, once per island: with every rag-doll an island of its
-// own, that is corpses × joints per step. This world cuts the sorted list into runs once per
-// step and hands the solver exactly the groups, in exactly the order, Bullet's callback
-// would, so the simulation is bit for bit the same.
+// own, that is corpses × joints per step. This world notes each sorted joint's island once
+// per step, finds an island's run of joints by binary search, and hands the solver exactly
+// the groups, in exactly the order, Bullet's callback would: the simulation is bit for bit
+// the same.
 #include <btBulletDynamicsCommon.h>
 
 namespace engine::detail {
