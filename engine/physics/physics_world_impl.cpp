@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/island_solver_world.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -97,8 +98,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner)
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()) {
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                     configuration_.get());
+  world_ = std::make_unique<IslandSolverWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
   world_->setGravity(gravity_);
   // Static objects only move when we move them (and then update their boxes ourselves).
   world_->setForceUpdateAllAabbs(false);
