@@ -1,6 +1,7 @@
 #include "engine/platform/http/file_download_writer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,32 @@ std::filesystem::path PartPathFor(const std::filesystem::path& target) {
   std::string name = target.filename().string();
   name += "." + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".part";
   return target.parent_path() / name;
+}
+
+// A descriptor of the folder `relative` names below `base` when every step is a real folder
+// (made here when missing), so the folder lies inside the base by construction and no path
+// needs resolving; -1 when a step is a link, is no folder, or cannot be opened or made. The
+// caller then takes the resolving way, which allows a link that stays inside and explains a
+// refusal.
+int OpenRealFolderBelow(const std::filesystem::path& base, const std::filesystem::path& relative) {
+  if (relative.empty() || relative.is_absolute()) return -1;
+  constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  int folder = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (const auto& step : relative) {
+    if (folder < 0) return -1;
+    if (step.empty() || step == ".") continue;
+    if (step == "..") {
+      ::close(folder);
+      return -1;
+    }
+    int next = ::openat(folder, step.c_str(), kFolderFlags);
+    if (next < 0 && errno == ENOENT && (::mkdirat(folder, step.c_str(), 0777) == 0 || errno == EEXIST)) {
+      next = ::openat(folder, step.c_str(), kFolderFlags);
+    }
+    ::close(folder);
+    folder = next;
+  }
+  return folder;
 }
 
 }  // namespace
@@ -96,10 +123,24 @@ bool FileDownloadWriter::StaysInsideBase(const std::filesystem::path& folder) {
                 "\" (through a symbolic link); the download was refused. Remove the link or download elsewhere.");
 }
 
+bool FileDownloadWriter::OpenPart(int folder, const std::filesystem::path& name) {
+  fd_ = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd_ < 0) return Fail("could not create the download file", partPath_, errno);
+  created_ = true;
+  return true;
+}
+
 bool FileDownloadWriter::Open() {
   std::error_code error;
   const std::filesystem::path folder = target_.parent_path();
   if (!base_.empty()) {
+    // Walking real folders down from an existing base costs a few calls where resolving both
+    // paths costs tens; it settles every download whose folders hold no link.
+    if (const int real = OpenRealFolderBelow(base_, folder.lexically_relative(base_)); real >= 0) {
+      const bool opened = OpenPart(real, partPath_.filename());
+      ::close(real);
+      return opened;
+    }
     // The base itself is the caller's; only what lies below it comes from a path we were given.
     std::filesystem::create_directories(base_, error);
     if (error) return Fail("could not create the base directory", base_, error.value());
@@ -109,10 +150,7 @@ bool FileDownloadWriter::Open() {
   std::filesystem::create_directories(folder, error);
   if (error) return Fail("could not create the download folder", folder, error.value());
   if (!base_.empty() && !StaysInsideBase(folder)) return false;
-  fd_ = ::open(partPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd_ < 0) return Fail("could not create the download file", partPath_, errno);
-  created_ = true;
-  return true;
+  return OpenPart(AT_FDCWD, partPath_);
 }
 
 bool FileDownloadWriter::Write(const char* data, std::size_t size) {
