@@ -1,12 +1,15 @@
 #include "engine/platform/http/file_download_writer.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
@@ -28,7 +31,6 @@ std::filesystem::path PartPathFor(const std::filesystem::path& target) {
 // caller then takes the resolving way, which allows a link that stays inside and explains a
 // refusal.
 int OpenRealFolderBelow(const std::filesystem::path& base, const std::filesystem::path& relative) {
-  if (relative.empty() || relative.is_absolute()) return -1;
   constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
   int folder = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   for (const auto& step : relative) {
@@ -47,6 +49,30 @@ int OpenRealFolderBelow(const std::filesystem::path& base, const std::filesystem
   }
   return folder;
 }
+
+// True when `relative` only goes down: appended to the base, it names a place inside it.
+bool GoesOnlyDown(const std::filesystem::path& relative) {
+  if (relative.empty() || relative.is_absolute()) return false;
+  return std::none_of(relative.begin(), relative.end(), [](const std::filesystem::path& step) { return step == ".."; });
+}
+
+// Creates `path` when no symbolic link lies anywhere on it, in one call; -1 (errno set) when
+// one does, a folder is missing, or the kernel has no such call.
+int CreateWithoutLinks(const std::filesystem::path& path, int flags, mode_t mode) {
+#ifdef SYS_openat2
+  open_how how{};
+  how.flags = static_cast<std::uint64_t>(flags);
+  how.mode = mode;
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  return static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how));
+#else
+  errno = ENOSYS;
+  return -1;
+#endif
+}
+
+constexpr int kPartFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+constexpr mode_t kPartMode = 0644;
 
 }  // namespace
 
@@ -124,7 +150,7 @@ bool FileDownloadWriter::StaysInsideBase(const std::filesystem::path& folder) {
 }
 
 bool FileDownloadWriter::OpenPart(int folder, const std::filesystem::path& name) {
-  fd_ = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  fd_ = ::openat(folder, name.c_str(), kPartFlags, kPartMode);
   if (fd_ < 0) return Fail("could not create the download file", partPath_, errno);
   created_ = true;
   return true;
@@ -134,12 +160,20 @@ bool FileDownloadWriter::Open() {
   std::error_code error;
   const std::filesystem::path folder = target_.parent_path();
   if (!base_.empty()) {
-    // Walking real folders down from an existing base costs a few calls where resolving both
-    // paths costs tens; it settles every download whose folders hold no link.
-    if (const int real = OpenRealFolderBelow(base_, folder.lexically_relative(base_)); real >= 0) {
-      const bool opened = OpenPart(real, partPath_.filename());
-      ::close(real);
-      return opened;
+    // A path without links lies inside the base by construction: one call settles a download
+    // into existing folders, a walk down real folders one that makes folders (or whose base is
+    // reached through a link), where resolving both paths costs tens of calls.
+    if (const std::filesystem::path relative = folder.lexically_relative(base_); GoesOnlyDown(relative)) {
+      if (const int fd = CreateWithoutLinks(partPath_, kPartFlags, kPartMode); fd >= 0) {
+        fd_ = fd;
+        created_ = true;
+        return true;
+      }
+      if (const int real = OpenRealFolderBelow(base_, relative); real >= 0) {
+        const bool opened = OpenPart(real, partPath_.filename());
+        ::close(real);
+        return opened;
+      }
     }
     // The base itself is the caller's; only what lies below it comes from a path we were given.
     std::filesystem::create_directories(base_, error);

@@ -118,6 +118,21 @@ TEST_F(HttpDownloadTest, AMissingBaseDirectoryIsCreatedWithTheFoldersBelowIt) {
   EXPECT_EQ(FilesUnder(base), std::vector<std::string>{"not/there/yet/house/square"});
 }
 
+TEST_F(HttpDownloadTest, ABaseReachedThroughALinkIsTheCallersAndIsFollowed) {
+  server.Route("GET", "/file.png", {.body = "png bytes"});
+  fs::create_directories(base / "real/old");
+  fs::create_directory_symlink(base / "real", base / "link");
+
+  for (const char* relativePath : {"old/square", "new/square"}) {
+    SCOPED_TRACE(relativePath);
+    auto operation = Finish(Http::Download(server.url("/file.png"), relativePath, (base / "link").string()));
+
+    ASSERT_TRUE(operation->isSuccess()) << operation->errorText();
+    EXPECT_EQ(ReadFile(base / "real" / relativePath), "png bytes");
+  }
+  EXPECT_EQ(FilesUnder(base / "real"), (std::vector<std::string>{"new/square", "old/square"}));
+}
+
 TEST_F(HttpDownloadTest, EmptyBodyStillMakesAnEmptyFile) {
   server.Route("GET", "/empty", {.body = ""});
   WriteFile(base / "empty.bin", "old");
