@@ -20,9 +20,15 @@ namespace {
 // file; the last one to finish wins the rename.
 std::filesystem::path PartPathFor(const std::filesystem::path& target) {
   static std::atomic<unsigned> counter{0};
-  std::string name = target.filename().string();
-  name += "." + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".part";
-  return target.parent_path() / name;
+  // Spelled onto the target's own text: the same path as its folder joined with the longer
+  // name, without splitting either into parts.
+  std::string path = target.native();
+  path += '.';
+  path += std::to_string(::getpid());
+  path += '-';
+  path += std::to_string(counter.fetch_add(1));
+  path += ".part";
+  return std::filesystem::path(std::move(path));
 }
 
 // A descriptor of the folder `relative` names below `base` when every step is a real folder
