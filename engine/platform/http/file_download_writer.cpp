@@ -1,10 +1,12 @@
 #include "engine/platform/http/file_download_writer.h"
 
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#if __has_include(<linux/openat2.h>)
+#include <linux/openat2.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -20,8 +22,8 @@ namespace {
 // file; the last one to finish wins the rename.
 std::filesystem::path PartPathFor(const std::filesystem::path& target) {
   static std::atomic<unsigned> counter{0};
-  // Spelled onto the target's own text: the same path as its folder joined with the longer
-  // name, without splitting either into parts.
+  // The target's text plus a suffix is its folder joined with the longer name, without
+  // splitting either path into parts.
   std::string path = target.native();
   path += '.';
   path += std::to_string(::getpid());
@@ -65,13 +67,16 @@ bool GoesOnlyDown(const std::filesystem::path& relative) {
 // Creates `path` when no symbolic link lies anywhere on it, in one call; -1 (errno set) when
 // one does, a folder is missing, or the kernel has no such call.
 int CreateWithoutLinks(const std::filesystem::path& path, int flags, mode_t mode) {
-#ifdef SYS_openat2
+#if defined(SYS_openat2) && defined(RESOLVE_NO_SYMLINKS)
   open_how how{};
   how.flags = static_cast<std::uint64_t>(flags);
   how.mode = mode;
   how.resolve = RESOLVE_NO_SYMLINKS;
   return static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how));
 #else
+  static_cast<void>(path);
+  static_cast<void>(flags);
+  static_cast<void>(mode);
   errno = ENOSYS;
   return -1;
 #endif
