@@ -1,11 +1,17 @@
 #include "engine/platform/http/file_download_writer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+#if __has_include(<linux/openat2.h>)
+#include <linux/openat2.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
@@ -16,10 +22,68 @@ namespace {
 // file; the last one to finish wins the rename.
 std::filesystem::path PartPathFor(const std::filesystem::path& target) {
   static std::atomic<unsigned> counter{0};
-  std::string name = target.filename().string();
-  name += "." + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".part";
-  return target.parent_path() / name;
+  // The target's text plus a suffix is its folder joined with the longer name, without
+  // splitting either path into parts.
+  std::string path = target.native();
+  path += '.';
+  path += std::to_string(::getpid());
+  path += '-';
+  path += std::to_string(counter.fetch_add(1));
+  path += ".part";
+  return std::filesystem::path(std::move(path));
 }
+
+// A descriptor of the folder `relative` names below `base` when every step is a real folder
+// (made here when missing), so the folder lies inside the base by construction and no path
+// needs resolving; -1 when a step is a link, is no folder, or cannot be opened or made. The
+// caller then takes the resolving way, which allows a link that stays inside and explains a
+// refusal.
+int OpenRealFolderBelow(const std::filesystem::path& base, const std::filesystem::path& relative) {
+  constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  int folder = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (const auto& step : relative) {
+    if (folder < 0) return -1;
+    if (step.empty() || step == ".") continue;
+    if (step == "..") {
+      ::close(folder);
+      return -1;
+    }
+    int next = ::openat(folder, step.c_str(), kFolderFlags);
+    if (next < 0 && errno == ENOENT && (::mkdirat(folder, step.c_str(), 0777) == 0 || errno == EEXIST)) {
+      next = ::openat(folder, step.c_str(), kFolderFlags);
+    }
+    ::close(folder);
+    folder = next;
+  }
+  return folder;
+}
+
+// True when `relative` only goes down: appended to the base, it names a place inside it.
+bool GoesOnlyDown(const std::filesystem::path& relative) {
+  if (relative.empty() || relative.is_absolute()) return false;
+  return std::none_of(relative.begin(), relative.end(), [](const std::filesystem::path& step) { return step == ".."; });
+}
+
+// Creates `path` when no symbolic link lies anywhere on it, in one call; -1 (errno set) when
+// one does, a folder is missing, or the kernel has no such call.
+int CreateWithoutLinks(const std::filesystem::path& path, int flags, mode_t mode) {
+#if defined(SYS_openat2) && defined(RESOLVE_NO_SYMLINKS)
+  open_how how{};
+  how.flags = static_cast<std::uint64_t>(flags);
+  how.mode = mode;
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  return static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how));
+#else
+  static_cast<void>(path);
+  static_cast<void>(flags);
+  static_cast<void>(mode);
+  errno = ENOSYS;
+  return -1;
+#endif
+}
+
+constexpr int kPartFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+constexpr mode_t kPartMode = 0644;
 
 }  // namespace
 
@@ -96,10 +160,32 @@ bool FileDownloadWriter::StaysInsideBase(const std::filesystem::path& folder) {
                 "\" (through a symbolic link); the download was refused. Remove the link or download elsewhere.");
 }
 
+bool FileDownloadWriter::OpenPart(int folder, const std::filesystem::path& name) {
+  fd_ = ::openat(folder, name.c_str(), kPartFlags, kPartMode);
+  if (fd_ < 0) return Fail("could not create the download file", partPath_, errno);
+  created_ = true;
+  return true;
+}
+
 bool FileDownloadWriter::Open() {
   std::error_code error;
   const std::filesystem::path folder = target_.parent_path();
   if (!base_.empty()) {
+    // A path without links lies inside the base by construction: one call settles a download
+    // into existing folders, a walk down real folders one that makes folders (or whose base is
+    // reached through a link), where resolving both paths costs tens of calls.
+    if (const std::filesystem::path relative = folder.lexically_relative(base_); GoesOnlyDown(relative)) {
+      if (const int fd = CreateWithoutLinks(partPath_, kPartFlags, kPartMode); fd >= 0) {
+        fd_ = fd;
+        created_ = true;
+        return true;
+      }
+      if (const int real = OpenRealFolderBelow(base_, relative); real >= 0) {
+        const bool opened = OpenPart(real, partPath_.filename());
+        ::close(real);
+        return opened;
+      }
+    }
     // The base itself is the caller's; only what lies below it comes from a path we were given.
     std::filesystem::create_directories(base_, error);
     if (error) return Fail("could not create the base directory", base_, error.value());
@@ -109,10 +195,7 @@ bool FileDownloadWriter::Open() {
   std::filesystem::create_directories(folder, error);
   if (error) return Fail("could not create the download folder", folder, error.value());
   if (!base_.empty() && !StaysInsideBase(folder)) return false;
-  fd_ = ::open(partPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd_ < 0) return Fail("could not create the download file", partPath_, errno);
-  created_ = true;
-  return true;
+  return OpenPart(AT_FDCWD, partPath_);
 }
 
 bool FileDownloadWriter::Write(const char* data, std::size_t size) {

@@ -45,6 +45,8 @@ class FileDownloadWriter {
 
  private:
   bool Open();
+  // Creates the part file as `name` relative to the open folder `folder` (or AT_FDCWD).
+  bool OpenPart(int folder, const std::filesystem::path& name);
   bool Fail(std::string_view what, const std::filesystem::path& path, int systemError);
   bool Refuse(std::string text);
   // False (after Refuse) when `folder`, or its deepest existing ancestor, resolves outside

@@ -107,6 +107,32 @@ TEST_F(HttpDownloadTest, FollowsRedirectsAndCreatesMissingFolders) {
   EXPECT_EQ(operation->response().effectiveUrl, server.url("/file.png"));
 }
 
+TEST_F(HttpDownloadTest, AMissingBaseDirectoryIsCreatedWithTheFoldersBelowIt) {
+  server.Route("GET", "/file.png", {.body = "png bytes"});
+  const fs::path missingBase = base / "not/there/yet";
+
+  auto operation = Finish(Http::Download(server.url("/file.png"), "house/square", missingBase.string()));
+
+  ASSERT_TRUE(operation->isSuccess()) << operation->errorText();
+  EXPECT_EQ(ReadFile(missingBase / "house/square"), "png bytes");
+  EXPECT_EQ(FilesUnder(base), std::vector<std::string>{"not/there/yet/house/square"});
+}
+
+TEST_F(HttpDownloadTest, ABaseReachedThroughALinkIsTheCallersAndIsFollowed) {
+  server.Route("GET", "/file.png", {.body = "png bytes"});
+  fs::create_directories(base / "real/old");
+  fs::create_directory_symlink(base / "real", base / "link");
+
+  for (const char* relativePath : {"old/square", "new/square"}) {
+    SCOPED_TRACE(relativePath);
+    auto operation = Finish(Http::Download(server.url("/file.png"), relativePath, (base / "link").string()));
+
+    ASSERT_TRUE(operation->isSuccess()) << operation->errorText();
+    EXPECT_EQ(ReadFile(base / "real" / relativePath), "png bytes");
+  }
+  EXPECT_EQ(FilesUnder(base / "real"), (std::vector<std::string>{"new/square", "old/square"}));
+}
+
 TEST_F(HttpDownloadTest, EmptyBodyStillMakesAnEmptyFile) {
   server.Route("GET", "/empty", {.body = ""});
   WriteFile(base / "empty.bin", "old");
