@@ -138,7 +138,12 @@ class GameObject final : public Object {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
-    for (auto* found : GetComponents<T>()) out.push_back(found);
+    // Straight into out: a list per object on the way would allocate for every one.
+    for (const auto& component : components_) {
+      if (component->IsAlive()) {
+        if (auto* typed = dynamic_cast<T*>(component.get())) out.push_back(typed);
+      }
+    }
     for (Transform* child : transform_->children()) child->gameObject().CollectInChildren<T>(out, includeInactive);
   }
 
