@@ -92,6 +92,12 @@ class GameObject final : public Object {
     CollectInChildren<T>(out, includeInactive);
     return out;
   }
+  // The same into a list the caller keeps (emptied first), whose storage a repeated lookup reuses.
+  template <class T>
+  void GetComponentsInChildren(bool includeInactive, std::vector<T*>& results) const {
+    results.clear();
+    CollectInChildren<T>(results, includeInactive);
+  }
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const {
     for (const Transform* t = transform_; t != nullptr; t = t->parent()) {
@@ -174,6 +180,10 @@ T* Component::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
   return gameObject_->GetComponentsInChildren<T>(includeInactive);
+}
+template <class T>
+void Component::GetComponentsInChildren(bool includeInactive, std::vector<T*>& results) const {
+  gameObject_->GetComponentsInChildren<T>(includeInactive, results);
 }
 template <class T>
 T* Component::GetComponentInParent(bool includeInactive) const {
