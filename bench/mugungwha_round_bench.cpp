@@ -124,6 +124,17 @@ class HeadlessRound {
   }
 
   void Frame() { loop_->RunFrame(); }
+  // One frame, with what it allocated and how long it took.
+  struct Counted {
+    long allocations = 0;
+    double seconds = 0;
+  };
+  Counted CountedFrame() {
+    const long start = g_allocations.load();
+    const auto began = std::chrono::steady_clock::now();
+    Frame();
+    return {g_allocations.load() - start, std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count()};
+  }
   void Step() { physics_.world.OnFixedStep(kPhysicsStep); }
   TimedPhysics& physics() { return physics_; }
   int contestants() const { return Round() != nullptr ? static_cast<int>(Round()->nowTotalParticipants.size()) : 0; }
@@ -315,11 +326,7 @@ void BM_MugungwhaRound_SteadyFrameAllocations(benchmark::State& state) {
   for (auto _ : state) {
     const bool green = !round.RedLight();
     const long states = round.StateSum();
-    const long start = g_allocations.load();
-    const auto began = std::chrono::steady_clock::now();
-    round.Frame();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    const long made = g_allocations.load() - start;
+    const auto [made, seconds] = round.CountedFrame();
     if (!green || round.RedLight() || round.StateSum() != states) continue;
     ++greenFrames;
     greenAllocations += static_cast<double>(made);
@@ -347,11 +354,7 @@ void BM_MugungwhaRound_RedLightFrameAllocations(benchmark::State& state) {
     double windowSeconds = 0;
     for (int frame = 0; frame < 60 * 10 && round.RedLight(); ++frame) {
       const long states = round.StateSum();
-      const long start = g_allocations.load();
-      const auto began = std::chrono::steady_clock::now();
-      round.Frame();
-      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-      const long made = g_allocations.load() - start;
+      const auto [made, seconds] = round.CountedFrame();
       windowSeconds += seconds;
       if (round.StateSum() != states) {
         ++eventFrames;

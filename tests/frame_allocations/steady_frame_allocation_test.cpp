@@ -2,10 +2,9 @@
 // operator new to count, so it stands apart from the layers' test programs.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
+#include <algorithm>
 #include <functional>
-#include <new>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,33 +13,14 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "tests/game/contestants/contestant_world.h"
-
-namespace {
-
-// Counts allocations made on a thread while it says it is watching.
-thread_local bool t_watching = false;
-std::atomic<int> g_watchedAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (t_watching) g_watchedAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size != 0 ? size : 1)) return memory;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (t_watching) g_watchedAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size != 0 ? size : 1);
-}
-// Not inlined, so the compiler does not pair a new expression with the free inside.
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+#include "tests/support/watched_allocations.h"
 
 namespace frame_allocations_test {
 namespace {
 
 using contestants_test::ContestantWorld;
+using testsupport::g_watchedAllocations;
+using testsupport::t_watching;
 using marudo::AnimCategoryName;
 using marudo::HumanAnimTypeName;
 
