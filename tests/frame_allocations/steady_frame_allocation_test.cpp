@@ -114,8 +114,9 @@ std::function<void(int)> ADollTurningAndLooking(ContestantWorld& cw) {
   return [](int) {};
 }
 
-// Balls that landed go one a frame, as after the shots. The warm frames make and destroy as
-// many as the steady ones destroy, so the engine has seen that many go before.
+// Balls that landed go one a frame, as after the shots. The warm frames destroy as many and
+// then make the balls the steady frames destroy, so the engine has seen that many go before
+// and has the room to keep their slots.
 std::function<void(int)> BallsDestroyedOneAFrame(ContestantWorld& cw) {
   auto balls = std::make_shared<std::vector<engine::Ref<engine::GameObject>>>();
   engine::Scene& scene = cw.world.scene();
@@ -129,11 +130,8 @@ std::function<void(int)> BallsDestroyedOneAFrame(ContestantWorld& cw) {
   };
   make();
   return [balls, make](int frame) {
-    if (frame == kWarmFrames / 2) make();
-    if (frame < kWarmFrames / 2 || frame >= kWarmFrames) {
-      const std::size_t index = static_cast<std::size_t>(frame < kWarmFrames ? frame : frame - kWarmFrames) % balls->size();
-      if (engine::GameObject* ball = (*balls)[index].get()) engine::Destroy(ball);
-    }
+    if (engine::GameObject* ball = (*balls)[static_cast<std::size_t>(frame % kSteadyFrames)].get()) engine::Destroy(ball);
+    if (frame == kWarmFrames - 1) make();
   };
 }
 
