@@ -183,10 +183,12 @@ void RoutineScheduler::Finish(Record& record) {
     }
   }
   const bool completed = record.handle.done() && !record.stopRequested && !failed;
+  // Counted as a step, so that no Compact (which recycles ended records) runs until the
+  // waiters have been read in place, whatever the frame's destruction or the waiters run.
+  ++activeSteps_;
   DestroyFrame(record);
   // A routine that failed takes the routines waiting on it down too, as one chain; one that
-  // was stopped leaves them waiting, as the original engine does. The record stays put until
-  // the next Compact, which never runs inside a step, so its list is read in place.
+  // was stopped leaves them waiting, as the original engine does.
   for (std::size_t i = 0; i < record.waiters.size(); ++i) {
     const std::uint64_t waiterId = record.waiters[i];
     Record* waiter = Find(waiterId);
@@ -202,6 +204,7 @@ void RoutineScheduler::Finish(Record& record) {
     }
   }
   record.waiters.clear();
+  --activeSteps_;
 }
 
 void RoutineScheduler::DestroyFrame(Record& record) {
