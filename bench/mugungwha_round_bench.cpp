@@ -14,7 +14,9 @@
 // the frames without a step are reported on their own, per 100 contestants. Run at 1, 2 and 4
 // times the crowd (more rows behind the shipped five), it shows how the engine's share grows.
 // Allocations are counted by replacing the global operator new in this program; a steady
-// frame of the running crowd at a green light should make none.
+// frame of the running crowd at a green light should make none, nor a steady frame of the red
+// light (the doll turning and looking); the frames of the red light in which someone is caught
+// or shot (a ball instantiated, a rag-doll switched on) are reported on their own.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -122,6 +124,17 @@ class HeadlessRound {
   }
 
   void Frame() { loop_->RunFrame(); }
+  // One frame, with what it allocated and how long it took.
+  struct Counted {
+    long allocations = 0;
+    double seconds = 0;
+  };
+  Counted CountedFrame() {
+    const long start = g_allocations.load();
+    const auto began = std::chrono::steady_clock::now();
+    Frame();
+    return {g_allocations.load() - start, std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count()};
+  }
   void Step() { physics_.world.OnFixedStep(kPhysicsStep); }
   TimedPhysics& physics() { return physics_; }
   int contestants() const { return Round() != nullptr ? static_cast<int>(Round()->nowTotalParticipants.size()) : 0; }
@@ -133,6 +146,35 @@ class HeadlessRound {
     Seconds(1.0);
     script_->Tap({0.5f * engine::Screen::width(), 0.55f * engine::Screen::height()});
     return RunUntil([&] { return Round() != nullptr && StateOf(*Round()->nowPlayer) == ParticipantState::GamePlaying; });
+  }
+
+  // Plays through a first red light (so that what the round keeps for its looks and shots has
+  // been made once) to the second, with every fifth contestant but the player set running
+  // into that look so that it catches someone.
+  bool ReachTheSecondRedLight() {
+    if (!ReachThePlay() || !RunUntil([&] { return RedLight(); }) || !RunUntil([&] { return !RedLight(); })) return false;
+    marudo::MugungwhaRound& round = *Round();
+    int index = 0;
+    for (const auto& participant : round.nowTotalParticipants) {
+      if (participant == round.nowPlayer || index++ % 5 != 0 || StateOf(*participant) != ParticipantState::GamePlaying) continue;
+      marudo::ParticipantFunction_Mugungwha& function = *participant->GetComponent<marudo::ParticipantFunction_Mugungwha>();
+      function.RunControlAI(false);
+      function.Run(true, true);
+    }
+    return RunUntil([&] { return RedLight(); });
+  }
+  bool RedLight() const {
+    marudo::MugungwhaRound* round = Round();
+    return round != nullptr && round->ManualPanel()->lightTxtProgress->nowLightTxtProgressStatus ==
+                                   marudo::LightTxtProgressStatusName::RedLight;
+  }
+  // The contestants' states together, to tell a frame in which someone was caught or shot.
+  long StateSum() const {
+    long sum = 0;
+    if (marudo::MugungwhaRound* round = Round()) {
+      for (const auto& participant : round->nowTotalParticipants) sum = 31 * sum + static_cast<long>(StateOf(*participant));
+    }
+    return sum;
   }
 
   // False when the round never got there (a broken scene): the benchmark reports it.
@@ -270,6 +312,8 @@ void BM_MugungwhaRound_StepFramesAgainstBareBullet(benchmark::State& state) {
 }
 
 // The crowd running at a green light, after a second to settle: heap allocations per frame.
+// Only frames of the green light count; the doll's turn to red (its devils' balls made) is not
+// a steady frame, nor one in which someone crosses the line.
 void BM_MugungwhaRound_SteadyFrameAllocations(benchmark::State& state) {
   HeadlessRound round;
   if (!round.ReachThePlay()) {
@@ -278,15 +322,58 @@ void BM_MugungwhaRound_SteadyFrameAllocations(benchmark::State& state) {
   }
   for (int i = 0; i < 60; ++i) round.Frame();
   long worst = 0;
-  const long before = g_allocations.load();
+  double greenFrames = 0, greenAllocations = 0, greenSeconds = 0;
   for (auto _ : state) {
-    const long start = g_allocations.load();
-    round.Frame();
-    worst = std::max(worst, g_allocations.load() - start);
+    const bool green = !round.RedLight();
+    const long states = round.StateSum();
+    const auto [made, seconds] = round.CountedFrame();
+    if (!green || round.RedLight() || round.StateSum() != states) continue;
+    ++greenFrames;
+    greenAllocations += static_cast<double>(made);
+    greenSeconds += seconds;
+    worst = std::max(worst, made);
   }
-  state.counters["allocations_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["green_frames"] = greenFrames;
+  state.counters["green_frame_us"] = 1e6 * greenSeconds / std::max(1.0, greenFrames);
+  state.counters["allocations_per_frame"] = greenAllocations / std::max(1.0, greenFrames);
   state.counters["most_in_a_frame"] = static_cast<double>(worst);
+}
+
+// One red light, from the doll's turn to the next green light, every frame counted: the steady
+// frames (turning, looking: nobody's state changes) apart from those in which someone is caught
+// or shot. Each iteration plays a fresh round to its second red light; its time is that window's.
+void BM_MugungwhaRound_RedLightFrameAllocations(benchmark::State& state) {
+  double steadyFrames = 0, steadyAllocations = 0, steadySeconds = 0, eventFrames = 0, eventAllocations = 0;
+  long worstSteady = 0;
+  for (auto _ : state) {
+    HeadlessRound round;
+    if (!round.ReachTheSecondRedLight()) {
+      state.SkipWithError("the round never reached a red light");
+      return;
+    }
+    double windowSeconds = 0;
+    for (int frame = 0; frame < 60 * 10 && round.RedLight(); ++frame) {
+      const long states = round.StateSum();
+      const auto [made, seconds] = round.CountedFrame();
+      windowSeconds += seconds;
+      if (round.StateSum() != states) {
+        ++eventFrames;
+        eventAllocations += static_cast<double>(made);
+        continue;
+      }
+      ++steadyFrames;
+      steadyAllocations += static_cast<double>(made);
+      steadySeconds += seconds;
+      worstSteady = std::max(worstSteady, made);
+    }
+    state.SetIterationTime(windowSeconds);
+  }
+  state.counters["steady_frames"] = steadyFrames;
+  state.counters["steady_allocations_per_frame"] = steadyAllocations / std::max(1.0, steadyFrames);
+  state.counters["steady_most_in_a_frame"] = static_cast<double>(worstSteady);
+  state.counters["steady_frame_us"] = 1e6 * steadySeconds / std::max(1.0, steadyFrames);
+  state.counters["catch_or_shot_frames"] = eventFrames;
+  state.counters["catch_or_shot_allocations_per_frame"] = eventAllocations / std::max(1.0, eventFrames);
 }
 
 BENCHMARK(BM_MugungwhaRound_FramesAfterTheShots)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
@@ -297,6 +384,7 @@ BENCHMARK(BM_MugungwhaRound_StepFramesAgainstBareBullet)
     ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MugungwhaRound_SteadyFrameAllocations)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MugungwhaRound_RedLightFrameAllocations)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MugungwhaRound_BarePhysicsStepAfterTheShots)->Iterations(kMeasuredSteps)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

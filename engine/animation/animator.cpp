@@ -386,20 +386,25 @@ void Animator::RefreshBindings(const AnimatorController& machine) {
   if (bound_ && signature == bindingSignature_) return;
 
   bindings_.clear();
-  clipBindings_.clear();
-  std::unordered_map<std::string, int> byPath;
+  bindingPaths_.clear();
+  for (ClipBinding& unused : clipBindings_) {
+    unused.clip = nullptr;
+    unused.trackBinding.clear();
+  }
+  std::size_t clipsBound = 0;
   Transform& root = transform();
   for (int s = 0; s < static_cast<int>(machine.states().size()); ++s) {
     const AnimationClip* clip = ClipOf(machine, s);
     if (clip == nullptr) continue;
     if (std::any_of(clipBindings_.begin(), clipBindings_.end(), [&](const ClipBinding& b) { return b.clip == clip; })) continue;
-    ClipBinding clipBinding{clip, {}};
+    if (clipsBound == clipBindings_.size()) clipBindings_.emplace_back();
+    ClipBinding& clipBinding = clipBindings_[clipsBound++];
+    clipBinding.clip = clip;
     for (const BoneTrack& track : clip->tracks()) {
-      int index;
-      auto found = byPath.find(track.path);
-      if (found != byPath.end()) {
-        index = found->second;
-      } else {
+      // A rig has tens of bones: a scan beats a map that allocates a node per path.
+      const auto found = std::find(bindingPaths_.begin(), bindingPaths_.end(), std::string_view(track.path));
+      int index = static_cast<int>(found - bindingPaths_.begin());
+      if (found == bindingPaths_.end()) {
         Binding binding;
         Transform* bone = track.path.empty() ? &root : root.Find(track.path);
         if (bone != nullptr) {
@@ -408,9 +413,8 @@ void Animator::RefreshBindings(const AnimatorController& machine) {
           if (fresh) rest->second = BonePose{bone->localPosition(), bone->localRotation(), bone->localScale()};
           binding.rest = rest->second;
         }
-        index = static_cast<int>(bindings_.size());
         bindings_.push_back(binding);
-        byPath.emplace(track.path, index);
+        bindingPaths_.push_back(track.path);
       }
       Binding& binding = bindings_[static_cast<std::size_t>(index)];
       binding.positionMask |= track.positionMask();
@@ -418,8 +422,8 @@ void Animator::RefreshBindings(const AnimatorController& machine) {
       binding.rotation = binding.rotation || track.animatesRotation();
       clipBinding.trackBinding.push_back(binding.bone ? index : -1);
     }
-    clipBindings_.push_back(std::move(clipBinding));
   }
+  bindingPaths_.clear();
   poseA_.resize(bindings_.size());
   poseB_.resize(bindings_.size());
   bindingSignature_ = signature;

@@ -141,7 +141,12 @@ class Animator : public Behaviour {
   float transitionDuration_ = 0.0f;  // seconds
 
   std::vector<Binding> bindings_;
+  // Entries past the clips bound have a null clip: a rebind (every clip change) reuses their
+  // storage instead of allocating.
   std::vector<ClipBinding> clipBindings_;
+  // The track path of each binding, filled and emptied within a rebind (views of the clips'
+  // strings); kept as a member for its storage.
+  std::vector<std::string_view> bindingPaths_;
   std::uint64_t bindingSignature_ = 0;
   bool bound_ = false;
   // First-seen local values per bone, kept across rebinds so a rebind mid-animation does not

@@ -79,6 +79,32 @@ const AnimatorControllerParameter* AnimatorController::FindParameter(std::string
   return nullptr;
 }
 
+namespace {
+// A state's motion counts where it first appears.
+bool FirstUse(const std::deque<AnimatorState>& states, std::size_t at) {
+  const auto& motion = states[at].motion;
+  if (!motion) return false;
+  for (std::size_t i = 0; i < at; ++i) {
+    if (states[i].motion == motion) return false;
+  }
+  return true;
+}
+}  // namespace
+
+int AnimatorController::animationClipCount() const {
+  int count = 0;
+  for (std::size_t i = 0; i < states_.size(); ++i) count += FirstUse(states_, i) ? 1 : 0;
+  return count;
+}
+
+const std::shared_ptr<AnimationClip>& AnimatorController::animationClipAt(int index) const {
+  static const std::shared_ptr<AnimationClip> kNone;
+  for (std::size_t i = 0; i < states_.size(); ++i) {
+    if (FirstUse(states_, i) && index-- == 0) return states_[i].motion;
+  }
+  return kNone;
+}
+
 std::vector<std::shared_ptr<AnimationClip>> AnimatorController::animationClips() const {
   std::vector<std::shared_ptr<AnimationClip>> clips;
   for (const AnimatorState& state : states_) {

@@ -38,6 +38,9 @@ class AnimatorController : public RuntimeAnimatorController {
   const AnimatorControllerParameter* FindParameter(std::string_view name) const;
 
   std::vector<std::shared_ptr<AnimationClip>> animationClips() const override;
+  // The entries of animationClips() one at a time, without building the list (null past the end).
+  int animationClipCount() const;
+  const std::shared_ptr<AnimationClip>& animationClipAt(int index) const;
   const AnimatorController* stateMachine() const override { return this; }
   const std::shared_ptr<AnimationClip>& ClipFor(const std::shared_ptr<AnimationClip>& motion) const override { return motion; }
 

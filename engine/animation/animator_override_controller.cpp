@@ -8,15 +8,14 @@
 namespace engine {
 
 void AnimatorOverrideController::SetRuntimeAnimatorController(const std::shared_ptr<RuntimeAnimatorController>& controller) {
-  overrides_.clear();
-  controller_.reset();
-  if (!controller) return;
-  if (auto base = std::dynamic_pointer_cast<AnimatorController>(controller)) {
-    controller_ = std::move(base);
-  } else if (auto other = std::dynamic_pointer_cast<AnimatorOverrideController>(controller)) {
+  if (auto other = std::dynamic_pointer_cast<AnimatorOverrideController>(controller)) {
     controller_ = other->controller_;
+    // Assigned over the old map, its nodes are reused: re-wrapping the same slots allocates nothing.
     overrides_ = other->overrides_;
+    return;
   }
+  overrides_.clear();
+  controller_ = std::dynamic_pointer_cast<AnimatorController>(controller);
 }
 
 std::shared_ptr<AnimationClip> AnimatorOverrideController::FindOriginal(std::string_view clipName) const {

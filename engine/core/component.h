@@ -37,6 +37,8 @@ class Component : public Object {
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   template <class T>
+  void GetComponentsInChildren(bool includeInactive, std::vector<T*>& results) const;
+  template <class T>
   T* GetComponentInParent(bool includeInactive = false) const;
 
   bool awakeCalled() const { return awakeCalled_; }

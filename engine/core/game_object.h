@@ -92,6 +92,12 @@ class GameObject final : public Object {
     CollectInChildren<T>(out, includeInactive);
     return out;
   }
+  // The same into a list the caller keeps (emptied first), whose storage a repeated lookup reuses.
+  template <class T>
+  void GetComponentsInChildren(bool includeInactive, std::vector<T*>& results) const {
+    results.clear();
+    CollectInChildren<T>(results, includeInactive);
+  }
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const {
     for (const Transform* t = transform_; t != nullptr; t = t->parent()) {
@@ -138,7 +144,12 @@ class GameObject final : public Object {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
-    for (auto* found : GetComponents<T>()) out.push_back(found);
+    // Straight into out: a list per object on the way would allocate for every one.
+    for (const auto& component : components_) {
+      if (component->IsAlive()) {
+        if (auto* typed = dynamic_cast<T*>(component.get())) out.push_back(typed);
+      }
+    }
     for (Transform* child : transform_->children()) child->gameObject().CollectInChildren<T>(out, includeInactive);
   }
 
@@ -169,6 +180,10 @@ T* Component::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
   return gameObject_->GetComponentsInChildren<T>(includeInactive);
+}
+template <class T>
+void Component::GetComponentsInChildren(bool includeInactive, std::vector<T*>& results) const {
+  gameObject_->GetComponentsInChildren<T>(includeInactive, results);
 }
 template <class T>
 T* Component::GetComponentInParent(bool includeInactive) const {

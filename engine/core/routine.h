@@ -9,10 +9,13 @@
 //     while (true) { co_await WaitForSeconds{0.5f}; ... }
 //   }
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/core/routine_frame_pool.h"
 
 namespace engine {
 
@@ -77,6 +80,9 @@ class [[nodiscard]] Routine {
     std::function<bool()> predicate;
     std::uint64_t waitingFor = 0;
     std::exception_ptr error;
+
+    static void* operator new(std::size_t bytes) { return routine_frame_pool::Allocate(bytes); }
+    static void operator delete(void* frame, std::size_t bytes) noexcept { routine_frame_pool::Release(frame, bytes); }
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -90,21 +90,29 @@ bool RoutineHandle::IsRunning() const { return scheduler_ != nullptr && schedule
 
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
+RoutineScheduler::Record& RoutineScheduler::NewRecord(Routine::Handle handle, ObjectId owner, bool hasOwner) {
+  if (spare_.empty()) {
+    records_.push_back(std::make_unique<Record>());
+  } else {
+    records_.push_back(std::move(spare_.back()));
+    spare_.pop_back();
+  }
+  Record& record = *records_.back();
+  record.id = nextId_++;
+  record.owner = owner;
+  record.hasOwner = hasOwner;
+  record.handle = handle;
+  handle.promise().scheduler = this;
+  handle.promise().recordId = record.id;
+  return record;
+}
+
 RoutineHandle RoutineScheduler::Start(Routine routine, ObjectId owner) {
   Routine::Handle handle = routine.Release();
   if (!handle) return {};
-  auto record = std::make_unique<Record>();
-  record->id = nextId_++;
-  record->owner = owner;
-  record->hasOwner = static_cast<bool>(owner);
-  record->handle = handle;
-  handle.promise().scheduler = this;
-  handle.promise().recordId = record->id;
-  Record& ref = *record;
-  byId_[ref.id] = &ref;
-  records_.push_back(std::move(record));
-  const RoutineHandle result(this, ref.id);
-  Step(ref);
+  Record& record = NewRecord(handle, owner, static_cast<bool>(owner));
+  const RoutineHandle result(this, record.id);
+  Step(record);
   return result;
 }
 
@@ -113,23 +121,14 @@ std::uint64_t RoutineScheduler::StartChild(Routine child, std::uint64_t parentId
   const ObjectId owner = parent != nullptr ? parent->owner : ObjectId{};
   Routine::Handle handle = child.Release();
   if (!handle) return 0;
-  auto record = std::make_unique<Record>();
-  record->id = nextId_++;
-  record->owner = owner;
-  record->hasOwner = parent != nullptr && parent->hasOwner;
-  record->handle = handle;
-  record->startedBy = parentId;
-  handle.promise().scheduler = this;
-  handle.promise().recordId = record->id;
-  Record& ref = *record;
-  byId_[ref.id] = &ref;
-  records_.push_back(std::move(record));
-  const std::uint64_t id = ref.id;
+  Record& record = NewRecord(handle, owner, parent != nullptr && parent->hasOwner);
+  record.startedBy = parentId;
+  const std::uint64_t id = record.id;
   // The parent becomes a waiter only if the child suspends: a child that ends inside this
   // first step lets the parent carry on by not suspending at all.
-  Step(ref);
-  if (ref.finished) return 0;
-  ref.waiters.push_back(parentId);
+  Step(record);
+  if (record.finished) return 0;
+  record.waiters.push_back(parentId);
   return id;
 }
 
@@ -138,8 +137,9 @@ void RoutineScheduler::AddWaiter(std::uint64_t target, std::uint64_t waiter) {
 }
 
 RoutineScheduler::Record* RoutineScheduler::Find(std::uint64_t id) const {
-  auto it = byId_.find(id);
-  return it != byId_.end() ? it->second : nullptr;
+  auto it = std::lower_bound(records_.begin(), records_.end(), id,
+                             [](const std::unique_ptr<Record>& record, std::uint64_t wanted) { return record->id < wanted; });
+  return it != records_.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
 bool RoutineScheduler::IsRunning(std::uint64_t id) const {
@@ -183,11 +183,14 @@ void RoutineScheduler::Finish(Record& record) {
     }
   }
   const bool completed = record.handle.done() && !record.stopRequested && !failed;
-  std::vector<std::uint64_t> waiters = std::move(record.waiters);
+  // Counted as a step, so that no Compact (which recycles ended records) runs until the
+  // waiters have been read in place, whatever the frame's destruction or the waiters run.
+  ++activeSteps_;
   DestroyFrame(record);
   // A routine that failed takes the routines waiting on it down too, as one chain; one that
   // was stopped leaves them waiting, as the original engine does.
-  for (std::uint64_t waiterId : waiters) {
+  for (std::size_t i = 0; i < record.waiters.size(); ++i) {
+    const std::uint64_t waiterId = record.waiters[i];
     Record* waiter = Find(waiterId);
     if (waiter == nullptr || waiter->finished) continue;
     auto& waiting = waiter->handle.promise();
@@ -200,6 +203,8 @@ void RoutineScheduler::Finish(Record& record) {
       if (!waiter->running) Finish(*waiter);
     }
   }
+  record.waiters.clear();
+  --activeSteps_;
 }
 
 void RoutineScheduler::DestroyFrame(Record& record) {
@@ -328,12 +333,22 @@ void RoutineScheduler::Compact() {
       record->handle = {};
     }
   }
-  std::erase_if(records_, [this](const std::unique_ptr<Record>& record) {
-    if (!record->finished || record->running || record->handle) return false;
-    byId_.erase(record->id);
-    --finishedCount_;
-    return true;
-  });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    std::unique_ptr<Record>& record = records_[i];
+    if (record->finished && !record->running && !record->handle) {
+      --finishedCount_;
+      std::vector<std::uint64_t> waiters = std::move(record->waiters);
+      waiters.clear();
+      *record = Record{};
+      record->waiters = std::move(waiters);
+      spare_.push_back(std::move(record));
+      continue;
+    }
+    if (kept != i) records_[kept] = std::move(record);
+    ++kept;
+  }
+  records_.resize(kept);
 }
 
 }  // namespace engine

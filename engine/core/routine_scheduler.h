@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -60,6 +59,8 @@ class RoutineScheduler {
   std::uint64_t StartChild(Routine child, std::uint64_t parentId);
   void AddWaiter(std::uint64_t target, std::uint64_t waiter);
   Record* Find(std::uint64_t id) const;
+  // A record from the ended ones kept for reuse, or a new one.
+  Record& NewRecord(Routine::Handle handle, ObjectId owner, bool hasOwner);
   void Step(Record& record);
   void Finish(Record& record);
   void DestroyFrame(Record& record);
@@ -69,8 +70,10 @@ class RoutineScheduler {
   void ResumePass(Ready ready);
   void Compact();
 
+  // In start order, which is id order: ids only grow and Compact keeps the order.
   std::vector<std::unique_ptr<Record>> records_;
-  std::unordered_map<std::uint64_t, Record*> byId_;
+  // Ended records, cleared, with their waiter lists' storage kept.
+  std::vector<std::unique_ptr<Record>> spare_;
   std::uint64_t nextId_ = 1;
   std::uint64_t passSerial_ = 1;
   int activeSteps_ = 0;

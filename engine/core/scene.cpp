@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 #include <string>
-#include <unordered_set>
 
 #include "engine/core/debug.h"
 #include "engine/core/time.h"
@@ -181,13 +180,14 @@ void Scene::Deactivate(GameObject& object) {
 }
 
 void Scene::StopRoutinesOf(const std::vector<GameObject*>& objects) {
-  std::unordered_set<std::uint32_t> owners;
+  const auto owners = ownerLists_.Borrow();
   for (GameObject* go : objects) {
-    for (auto& component : go->components_) owners.insert(component->id().index);
+    for (auto& component : go->components_) owners->push_back(component->id().index);
   }
-  if (owners.empty()) return;
+  if (owners->empty()) return;
+  std::sort(owners->begin(), owners->end());
   // Slot indices are unique among live objects, so the index alone identifies the owner.
-  routines_.StopAllFor([&owners](ObjectId owner) { return owners.count(owner.index) != 0; });
+  routines_.StopAllFor([&owners](ObjectId owner) { return std::binary_search(owners->begin(), owners->end(), owner.index); });
 }
 
 void Scene::RootChanged(Transform& transform, Transform* oldParent) {
@@ -280,14 +280,14 @@ void Scene::RunDueDestructions() {
   // OnDestroy may queue further destructions due now; those run in this frame too, within a
   // bound so that a chain that re-queues itself cannot hang the frame.
   for (int round = 0; round < 8 && !pendingDestroy_.empty(); ++round) {
-    std::vector<ObjectId> due;
+    const auto due = dueLists_.Borrow();
     std::erase_if(pendingDestroy_, [&](const PendingDestroy& pending) {
       if (pending.at > now) return false;
-      due.push_back(pending.id);
+      due->push_back(pending.id);
       return true;
     });
-    if (due.empty()) break;
-    for (ObjectId id : due) {
+    if (due->empty()) break;
+    for (ObjectId id : *due) {
       if (Object* object = ObjectRegistry::Find(id)) DestroyImmediate(*object);
     }
   }
@@ -295,7 +295,8 @@ void Scene::RunDueDestructions() {
 
 void Scene::DestroyObjectNow(GameObject& object) {
   if (object.destroying_ || !object.IsAlive()) return;
-  std::vector<GameObject*> subtree;
+  const auto lease = subtreeLists_.Borrow();
+  std::vector<GameObject*>& subtree = *lease;
   CollectSubtree(object, subtree);
   for (GameObject* go : subtree) go->destroying_ = true;
   const bool wasActive = object.activeInHierarchy();

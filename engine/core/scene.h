@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine_scheduler.h"
+#include "engine/core/scratch_lists.h"
 
 namespace engine {
 
@@ -138,6 +139,10 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> deadObjects_;
   std::vector<std::unique_ptr<Component>> deadComponents_;
   RoutineScheduler routines_;
+  // Working lists of destruction, kept so that destroying allocates nothing once warm.
+  ScratchLists<GameObject*> subtreeLists_;
+  ScratchLists<std::uint32_t> ownerLists_;
+  ScratchLists<ObjectId> dueLists_;
   Scene* previousActive_ = nullptr;
   bool tearingDown_ = false;
 };

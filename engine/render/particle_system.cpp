@@ -79,8 +79,18 @@ void ParticleSystem::Play(bool withChildren) {
     system.time_ = 0.0f;
     system.emitAccumulator_ = 0.0f;
     system.burstCyclesDone_.assign(system.emission.bursts.size(), 0);
+    system.ReserveForBursts();
     system.delayRemaining_ = Mathf::Max(0.0f, system.main.startDelay.Evaluate(0.0f, system.random_.value()));
   });
+}
+
+// Room for what one cycle's bursts emit, made when it starts, so that a later burst of a
+// one-off effect does not grow the list in the middle of play. Repeating bursts count once.
+void ParticleSystem::ReserveForBursts() {
+  float most = static_cast<float>(particles_.size());
+  for (const Burst& burst : emission.bursts) most += Mathf::Max(0.0f, burst.count.Max()) * static_cast<float>(Mathf::Max(1, burst.cycleCount));
+  const float room = Mathf::Min(most, static_cast<float>(Mathf::Max(main.maxParticles, 0)));
+  particles_.reserve(static_cast<std::size_t>(Mathf::CeilToInt(room)));
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {

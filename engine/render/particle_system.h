@@ -147,6 +147,7 @@ class ParticleSystem : public Behaviour {
 
   RandomGenerator random_;
   bool seeded_ = false;
+  void ReserveForBursts();
   std::vector<Particle> particles_;
   bool playing_ = false;
   bool emitting_ = false;

@@ -5,6 +5,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/debug.h"
 #include "engine/core/scene.h"
+#include "engine/core/scratch_lists.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigidbody.h"
@@ -80,11 +81,29 @@ void Human::SetRagDollMode(bool b) {
   for (engine::Collider* collider : GetComponentsInChildren<engine::Collider>(true)) collider->SetEnabled(b);
 }
 
+namespace {
+// Every corpse of a round clears its rag-doll, some in the middle of play: the lists are shared
+// (borrowed per call, as a destruction may clear another) so that it allocates nothing once warm.
+thread_local engine::ScratchLists<engine::Joint*> t_joints;
+thread_local engine::ScratchLists<engine::Collider*> t_colliders;
+thread_local engine::ScratchLists<engine::Rigidbody*> t_bodies;
+}  // namespace
+
 void Human::RemoveRagdoll() {
   // Joints first: a joint outliving its bodies for the rest of the frame would hold nothing.
-  for (engine::Joint* joint : GetComponentsInChildren<engine::Joint>(true)) engine::DestroyImmediate(joint);
-  for (engine::Collider* collider : GetComponentsInChildren<engine::Collider>(true)) engine::DestroyImmediate(collider);
-  for (engine::Rigidbody* body : GetComponentsInChildren<engine::Rigidbody>(true)) engine::DestroyImmediate(body);
+  {
+    const auto joints = t_joints.Borrow();
+    GetComponentsInChildren<engine::Joint>(true, *joints);
+    for (engine::Joint* joint : *joints) engine::DestroyImmediate(joint);
+  }
+  {
+    const auto colliders = t_colliders.Borrow();
+    GetComponentsInChildren<engine::Collider>(true, *colliders);
+    for (engine::Collider* collider : *colliders) engine::DestroyImmediate(collider);
+  }
+  const auto bodies = t_bodies.Borrow();
+  GetComponentsInChildren<engine::Rigidbody>(true, *bodies);
+  for (engine::Rigidbody* body : *bodies) engine::DestroyImmediate(body);
 }
 
 void Human::EquipHead(SkinName_Head name) { EquipFromCatalogue(*this, SkinTypeName::Head, name); }

@@ -14,9 +14,11 @@ constexpr const char* kAnimNum = "AnimNum";
 constexpr const char* kAnimTrigger = "AnimTrigger";
 constexpr const char* kAnimSpeed = "AnimSpeed";
 
-template <class Name>
-std::string ClipSetLabel(AnimCategoryName category, Name name) {
-  return std::string(ToString(category)) + "/" + std::string(ToString(name));
+// The two slot clips' names, made once: they are longer than a short string.
+const std::string& SlotClipName(int slot) {
+  static const std::array<std::string, 2> names{std::string(SimpleAnimator::kMasterAnimPrefix) + "0",
+                                                std::string(SimpleAnimator::kMasterAnimPrefix) + "1"};
+  return names[static_cast<std::size_t>(slot)];
 }
 
 const AnimClips* Lookup(AnimCategoryName category, auto name) {
@@ -33,9 +35,11 @@ int SimpleAnimator::nowAnimNum() const {
   return animator != nullptr ? animator->GetInteger(kAnimNum) : 0;
 }
 
-SimpleAnimator::ClipPtr SimpleAnimator::Choose(const AnimClips* clips, bool isRandom, const char* what) const {
+SimpleAnimator::ClipPtr SimpleAnimator::Choose(const AnimClips* clips, bool isRandom, std::string_view category,
+                                               std::string_view name) const {
   if (clips == nullptr || clips->empty()) {
-    engine::Debug::LogError(std::string("SimpleAnimator: the AnimationManager catalogue has no clips for ") + what +
+    engine::Debug::LogError(std::string("SimpleAnimator: the AnimationManager catalogue has no clips for ") +
+                                std::string(category) + "/" + std::string(name) +
                                 "; add an AnimType with at least one clip for it",
                             this);
     return nullptr;
@@ -45,26 +49,26 @@ SimpleAnimator::ClipPtr SimpleAnimator::Choose(const AnimClips* clips, bool isRa
 }
 
 SimpleAnimator::ClipPtr SimpleAnimator::PlayAnim(AnimCategoryName category, HumanAnimTypeName name, bool isRandom, float speed) {
-  ClipPtr clip = Choose(Lookup(category, name), isRandom, ClipSetLabel(category, name).c_str());
+  ClipPtr clip = Choose(Lookup(category, name), isRandom, ToString(category), ToString(name));
   return clip ? SetAnimationClip(std::move(clip), speed) : nullptr;
 }
 
 SimpleAnimator::ClipPtr SimpleAnimator::PlayAnim(AnimCategoryName category, HumanAnimTypeName name, int index, float speed) {
   const AnimClips* clips = Lookup(category, name);
   if (clips == nullptr) {
-    Choose(clips, false, ClipSetLabel(category, name).c_str());
+    Choose(clips, false, ToString(category), ToString(name));
     return nullptr;
   }
   return SetAnimationClipByIndex(*clips, index, speed);
 }
 
 SimpleAnimator::ClipPtr SimpleAnimator::PlayAnim(AnimCategoryName category, RealHandAnimTypeName name, bool isRandom, float speed) {
-  ClipPtr clip = Choose(Lookup(category, name), isRandom, ClipSetLabel(category, name).c_str());
+  ClipPtr clip = Choose(Lookup(category, name), isRandom, ToString(category), ToString(name));
   return clip ? SetAnimationClip(std::move(clip), speed) : nullptr;
 }
 
 SimpleAnimator::ClipPtr SimpleAnimator::GetAnim(AnimCategoryName category, HumanAnimTypeName name, bool isRandom, float) {
-  return Choose(Lookup(category, name), isRandom, ClipSetLabel(category, name).c_str());
+  return Choose(Lookup(category, name), isRandom, ToString(category), ToString(name));
 }
 
 SimpleAnimator::ClipPtr SimpleAnimator::SetAnimationClipByIndex(const AnimClips& clips, int index, float speed) {
@@ -84,9 +88,9 @@ SimpleAnimator::ClipPtr SimpleAnimator::SetAnimationClip(ClipPtr clip, float spe
         "SimpleAnimator: no Animator with a controller on this object; give the body the two-slot controller", this);
     return nullptr;
   }
-  const std::shared_ptr<engine::RuntimeAnimatorController>& current = animator->runtimeAnimatorController();
-  std::vector<ClipPtr> playing = current->animationClips();
-  if (playing.size() < 2) {
+  const engine::RuntimeAnimatorController& current = *animator->runtimeAnimatorController();
+  const engine::AnimatorController* machine = current.stateMachine();
+  if (machine == nullptr || machine->animationClipCount() < 2) {
     engine::Debug::LogError("SimpleAnimator: the controller has fewer than two clips; it needs the placeholders " +
                                 std::string(kMasterAnimPrefix) + "0 and " + kMasterAnimPrefix + "1",
                             this);
@@ -95,9 +99,12 @@ SimpleAnimator::ClipPtr SimpleAnimator::SetAnimationClip(ClipPtr clip, float spe
   int now = animator->GetInteger(kAnimNum) == 1 ? 1 : 0;
   int next = 1 - now;
 
-  auto override = std::make_shared<engine::AnimatorOverrideController>(current);
-  override->SetClip(kMasterAnimPrefix + std::to_string(now), playing[static_cast<std::size_t>(now)]);
-  override->SetClip(kMasterAnimPrefix + std::to_string(next), clip);
+  // A fresh override for the animator, as a copy of what it plays with the two slots set.
+  const std::shared_ptr<engine::AnimatorOverrideController>& override = SpareOverride(&current);
+  ClipPtr playing = current.ClipFor(machine->animationClipAt(now));
+  override->SetRuntimeAnimatorController(animator->runtimeAnimatorController());
+  override->SetClip(SlotClipName(now), std::move(playing));
+  override->SetClip(SlotClipName(next), clip);
   animator->SetRuntimeAnimatorController(override);
   animator->SetInteger(kAnimNum, next);
   animator->SetTrigger(kAnimTrigger);
@@ -105,6 +112,14 @@ SimpleAnimator::ClipPtr SimpleAnimator::SetAnimationClip(ClipPtr clip, float spe
 
   nowClip = std::move(clip);
   return nowClip;
+}
+
+const std::shared_ptr<engine::AnimatorOverrideController>& SimpleAnimator::SpareOverride(
+    const engine::RuntimeAnimatorController* playing) {
+  // The animator plays at most one of the two; the other is free unless someone took hold of it.
+  std::shared_ptr<engine::AnimatorOverrideController>& spare = overrides_[0].get() == playing ? overrides_[1] : overrides_[0];
+  if (!spare || spare.use_count() > 1) spare = std::make_shared<engine::AnimatorOverrideController>();
+  return spare;
 }
 
 }  // namespace marudo

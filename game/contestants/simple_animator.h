@@ -5,10 +5,13 @@
 // "AnimTrigger" starting the blend into it and a float "AnimSpeed" scaling playback. Each play
 // keeps the running clip in the current slot, puts the new one in the other and blends over,
 // so a second play in the same frame replaces the first one's clip before it ever shows.
+#include <array>
 #include <memory>
+#include <string_view>
 
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animator.h"
+#include "engine/animation/animator_override_controller.h"
 #include "engine/core/mono_behaviour.h"
 #include "game/contestants/anim_category_name.h"
 #include "game/contestants/animation_manager.h"
@@ -42,7 +45,12 @@ class SimpleAnimator : public engine::MonoBehaviour {
   static constexpr const char* kMasterAnimPrefix = "SimpleAnimator_MasterAnim_";
 
  private:
-  ClipPtr Choose(const AnimClips* clips, bool isRandom, const char* what) const;
+  ClipPtr Choose(const AnimClips* clips, bool isRandom, std::string_view category, std::string_view name) const;
+  // The override the next play hands the animator: one of two kept here that the animator
+  // does not play and nobody else holds, or a new one in its place.
+  const std::shared_ptr<engine::AnimatorOverrideController>& SpareOverride(const engine::RuntimeAnimatorController* playing);
+
+  std::array<std::shared_ptr<engine::AnimatorOverrideController>, 2> overrides_;
 };
 
 }  // namespace marudo

@@ -199,7 +199,10 @@ void MugungwhaRound::SetTimerText(int sec) {
 }
 
 void MugungwhaRound::AllRunControlAI() {
-  for (const auto& participant : AiParticipants()) {
+  // By index, not over a copy: starting a contestant's routine never changes the list.
+  for (std::size_t i = 0; i < nowTotalParticipants.size(); ++i) {
+    const engine::Ref<Participant> participant = nowTotalParticipants[i];
+    if (participant == nowPlayer) continue;
     ParticipantFunction_Mugungwha* function = FunctionOf(participant);
     if (function != nullptr && function->nowParticipantState == ParticipantState::GamePlaying) function->RunControlAI(true);
   }

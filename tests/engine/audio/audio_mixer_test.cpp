@@ -12,31 +12,12 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "tests/support/watched_allocations.h"
 
 namespace {
 
-// Counts allocations made on a thread while it says it is watching.
-thread_local bool t_watching = false;
-std::atomic<int> g_watchedAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (t_watching) g_watchedAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size != 0 ? size : 1)) return memory;
-  throw std::bad_alloc();
-}
-// The standard library's nothrow form (std::stable_sort's buffer) must come from the same heap.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (t_watching) g_watchedAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size != 0 ? size : 1);
-}
-// Not inlined, so the compiler does not pair a new expression with the free inside.
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-
-namespace {
+using testsupport::g_watchedAllocations;
+using testsupport::t_watching;
 
 using engine::AudioClip;
 using engine::AudioCommand;

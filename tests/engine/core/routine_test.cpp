@@ -231,3 +231,27 @@ TEST_F(RoutineTest, StoppingARoutineStopsTheRoutineItAwaitsButNotOneItWaitsForBy
   EXPECT_EQ(independentTicks, 4);
   EXPECT_TRUE(independent.IsRunning());
 }
+
+// Ended routines' records are kept for new ones: a handle must name only its own routine.
+TEST_F(RoutineTest, AHandleOfAnEndedRoutineNeverNamesTheRoutineThatTakesItsPlace) {
+  auto oneFrame = []() -> Routine { co_await NextFrame{}; };
+  auto forever = []() -> Routine {
+    while (true) co_await NextFrame{};
+  };
+  std::vector<RoutineHandle> ended;
+  for (int i = 0; i < 3; ++i) ended.push_back(host.StartCoroutine(oneFrame()));
+  world.Frames(2);
+  std::vector<RoutineHandle> running;
+  for (int i = 0; i < 3; ++i) running.push_back(host.StartCoroutine(forever()));
+  world.Frame();
+
+  for (const RoutineHandle& handle : ended) EXPECT_FALSE(handle.IsRunning());
+  for (const RoutineHandle& handle : running) EXPECT_TRUE(handle.IsRunning());
+  host.StopCoroutine(ended[1]);
+  for (const RoutineHandle& handle : running) EXPECT_TRUE(handle.IsRunning()) << "stopping an ended handle stops nothing";
+  host.StopCoroutine(running[1]);
+  world.Frame();
+  EXPECT_TRUE(running[0].IsRunning());
+  EXPECT_FALSE(running[1].IsRunning());
+  EXPECT_TRUE(running[2].IsRunning());
+}

@@ -54,6 +54,32 @@ TEST(SimpleAnimator, EachPlayBlendsIntoTheOtherSlot) {
   EXPECT_EQ(body.animator.nowClip, run);
 }
 
+// The animator is handed a fresh override each play, made from two that are taken in turn: one
+// that someone else still holds is never written over.
+TEST(SimpleAnimator, EachPlayHandsAFreshOverrideAndOneSomeoneHoldsKeepsItsClips) {
+  ContestantWorld cw;
+  Body body(cw);
+  auto idle = Clips(cw, HumanAnimTypeName::Idle).front();
+  auto run = Clips(cw, HumanAnimTypeName::Run).front();
+  auto dance = Clips(cw, HumanAnimTypeName::Dance).front();
+
+  body.animator.PlayAnim(AnimCategoryName::Human, HumanAnimTypeName::Idle, false, 1.0f);
+  const auto held = body.engineAnimator().runtimeAnimatorController();
+  const auto heldClips = held->animationClips();
+  body.animator.PlayAnim(AnimCategoryName::Human, HumanAnimTypeName::Run, false, 1.0f);
+  const auto second = body.engineAnimator().runtimeAnimatorController();
+  body.animator.PlayAnim(AnimCategoryName::Human, HumanAnimTypeName::Dance, false, 1.0f);
+  const auto third = body.engineAnimator().runtimeAnimatorController();
+
+  EXPECT_NE(second, held);
+  EXPECT_NE(third, second);
+  EXPECT_NE(third, held) << "the held override is not reused";
+  EXPECT_EQ(held->animationClips(), heldClips);
+  EXPECT_EQ(body.Slot(0), run);
+  EXPECT_EQ(body.Slot(1), dance);
+  EXPECT_EQ(second->animationClips().at(1), idle);
+}
+
 TEST(SimpleAnimator, TwoPlaysInOneFrameKeepOnlyTheLast) {
   ContestantWorld cw;
   Body body(cw);
