@@ -1,10 +1,14 @@
 #include "engine/core/debug.h"
 
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,9 +17,13 @@
 namespace engine {
 namespace {
 
+using SinkList = std::vector<std::pair<int, LogSink>>;
+
+// Copied on change, so a line being written keeps the list it started with (a sink may remove
+// itself or add another while it is called) and writing takes only a reference, not a copy.
 struct SinkTable {
   std::mutex mutex;
-  std::vector<std::pair<int, LogSink>> sinks;
+  std::shared_ptr<const SinkList> sinks = std::make_shared<const SinkList>();
   int nextToken = 1;
 };
 
@@ -42,6 +50,28 @@ const char* Prefix(LogType type) {
   return "Log";
 }
 
+// stderr is unbuffered: one write keeps the line whole. Built on the stack when it fits, so a
+// line costs no heap and stays safe from destructors of statics at exit.
+void WriteStderrLine(LogType type, const LogEntry& entry) {
+  const std::string_view parts[] = {Prefix(type), ": ", entry.message, entry.contextName.empty() ? "" : " (",
+                                    entry.contextName, entry.contextName.empty() ? "" : ")", "\n"};
+  std::size_t length = 0;
+  for (std::string_view part : parts) length += part.size();
+  std::array<char, 1024> onStack;
+  std::string onHeap;
+  char* line = onStack.data();
+  if (length > onStack.size()) {
+    onHeap.resize(length);
+    line = onHeap.data();
+  }
+  std::size_t at = 0;
+  for (std::string_view part : parts) {
+    std::memcpy(line + at, part.data(), part.size());
+    at += part.size();
+  }
+  std::fwrite(line, 1, length, stderr);
+}
+
 }  // namespace
 
 void Debug::Log(std::string_view message, const Object* context) { Write(LogType::Log, message, context); }
@@ -54,14 +84,18 @@ int Debug::AddSink(LogSink sink) {
   auto& table = Sinks();
   std::lock_guard lock(table.mutex);
   const int token = table.nextToken++;
-  table.sinks.emplace_back(token, std::move(sink));
+  auto changed = std::make_shared<SinkList>(*table.sinks);
+  changed->emplace_back(token, std::move(sink));
+  table.sinks = std::move(changed);
   return token;
 }
 
 void Debug::RemoveSink(int token) {
   auto& table = Sinks();
   std::lock_guard lock(table.mutex);
-  std::erase_if(table.sinks, [token](const auto& entry) { return entry.first == token; });
+  auto changed = std::make_shared<SinkList>(*table.sinks);
+  std::erase_if(*changed, [token](const auto& entry) { return entry.first == token; });
+  table.sinks = std::move(changed);
 }
 
 void Debug::SetStderrEnabled(bool enabled) { StderrFlag() = enabled ? 1 : 0; }
@@ -73,22 +107,15 @@ void Debug::Write(LogType type, std::string_view message, const Object* context)
   entry.message = std::string(message);
   if (context != nullptr) entry.contextName = context->name();
 
-  if (StderrEnabled()) {
-    std::string line = std::string(Prefix(type)) + ": " + entry.message;
-    if (!entry.contextName.empty()) line += " (" + entry.contextName + ")";
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
-  }
+  if (StderrEnabled()) WriteStderrLine(type, entry);
 
-  // Copy the sinks so one may remove itself (or add another) while being called.
-  std::vector<LogSink> sinks;
+  std::shared_ptr<const SinkList> sinks;
   {
     auto& table = Sinks();
     std::lock_guard lock(table.mutex);
-    sinks.reserve(table.sinks.size());
-    for (auto& [token, sink] : table.sinks) sinks.push_back(sink);
+    sinks = table.sinks;
   }
-  for (auto& sink : sinks) sink(entry);
+  for (const auto& [token, sink] : *sinks) sink(entry);
 }
 
 }  // namespace engine

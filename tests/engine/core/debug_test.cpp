@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/debug.h"
 #include "engine/core/scene.h"
@@ -38,4 +40,33 @@ TEST(DebugTest, ASinkMayRemoveItselfAndLoggingFromAnotherThreadReachesSinks) {
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(capture.Contains(LogType::Log, "from a worker"));
   EXPECT_TRUE(capture.Contains(LogType::Log, "second"));
+}
+
+TEST(DebugTest, StderrGetsEachLineWholeWithItsSeverityAndContextHoweverLong) {
+  testsupport::TestWorld world;
+  GameObject& context = world.scene().CreateObject("AdManager");
+  const std::string longText(3000, 'x');  // past any fixed line buffer
+  const bool wasEnabled = Debug::StderrEnabled();
+  Debug::SetStderrEnabled(true);
+  ::testing::internal::CaptureStderr();
+  Debug::LogWarning("기본값 쓰자~ : RV_RESET_INT_QUEUE", &context);
+  Debug::Log(longText);
+  const std::string written = ::testing::internal::GetCapturedStderr();
+  Debug::SetStderrEnabled(wasEnabled);
+  EXPECT_EQ(written, "Warning: 기본값 쓰자~ : RV_RESET_INT_QUEUE (AdManager)\nLog: " + longText + "\n");
+}
+
+TEST(DebugTest, ASinkAddedWhileALineIsWrittenHearsTheNextLineOnly) {
+  testsupport::LogCapture capture;
+  std::vector<std::string> late;
+  int adder = 0;
+  int added = 0;
+  adder = Debug::AddSink([&](const LogEntry&) {
+    Debug::RemoveSink(adder);
+    added = Debug::AddSink([&](const LogEntry& entry) { late.push_back(entry.message); });
+  });
+  Debug::Log("first");
+  Debug::Log("second");
+  Debug::RemoveSink(added);
+  EXPECT_EQ(late, std::vector<std::string>{"second"});
 }
