@@ -26,6 +26,15 @@ class Transform;
 
 namespace engine::detail {
 
+// A collider a cast met, before it becomes a RaycastHit: the nearest meeting per collider.
+struct QueryCandidate {
+  Collider* collider = nullptr;
+  btScalar fraction = 1;
+  btVector3 point{0, 0, 0};
+  btVector3 normal{0, 0, 0};
+  int triangle = -1;
+};
+
 class PhysicsWorldImpl {
  public:
   explicit PhysicsWorldImpl(PhysicsWorld& owner);
@@ -57,13 +66,14 @@ class PhysicsWorldImpl {
   Vector3 gravity() const;
   void SetGravity(const Vector3& value);
 
-  std::vector<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                  PhysicsWorld::QueryFilter filter, bool firstOnly);
-  std::vector<RaycastHit> Sweep(const btConvexShape& shape, const Quaternion& rotation, const Vector3& origin,
-                                const Vector3& direction, float maxDistance, PhysicsWorld::QueryFilter filter,
-                                bool firstOnly);
-  std::vector<Collider*> Overlap(const btConvexShape& shape, const Quaternion& rotation, const Vector3& position,
-                                 PhysicsWorld::QueryFilter filter);
+  // Each query replaces the contents of `hits` / `found`; with a vector kept by the caller a
+  // query allocates only while the vector grows.
+  void Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, PhysicsWorld::QueryFilter filter,
+               bool firstOnly, std::vector<RaycastHit>& hits);
+  void Sweep(const btConvexShape& shape, const Quaternion& rotation, const Vector3& origin, const Vector3& direction,
+             float maxDistance, PhysicsWorld::QueryFilter filter, bool firstOnly, std::vector<RaycastHit>& hits);
+  void Overlap(const btConvexShape& shape, const Quaternion& rotation, const Vector3& position,
+               PhysicsWorld::QueryFilter filter, std::vector<Collider*>& found);
   static float BoundingRadius(const btConvexShape& shape);
 
   // The collider behind a Bullet object, given the shape part and index Bullet reports
@@ -129,7 +139,8 @@ class PhysicsWorldImpl {
   void WakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
   void WakeAround(const btCollisionObject& object);
   float ClipToWorld(const Vector3& origin, const Vector3& direction, float maxDistance, float radius) const;
-  std::vector<Collider*> OverlapAt(const btConvexShape& shape, const btTransform& pose, PhysicsWorld::QueryFilter filter);
+  void OverlapAt(const btConvexShape& shape, const btTransform& pose, PhysicsWorld::QueryFilter filter,
+                 std::vector<Collider*>& found);
   RaycastHit MakeHit(Collider& collider, float distance, const Vector3& point, const Vector3& normal, int triangle) const;
 
   // Contacts.
@@ -177,6 +188,10 @@ class PhysicsWorldImpl {
   std::vector<ContactEvent> events_;
   std::vector<Ref<MonoBehaviour>> receivers_;
   Collision collision_;
+
+  // Query storage kept from query to query (nothing a query calls can query again).
+  std::vector<QueryCandidate> candidates_;
+  std::vector<Collider*> startOverlaps_;
 };
 
 // Exactly equal: a shape is rebuilt for any change of scale, however small.

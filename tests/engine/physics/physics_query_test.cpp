@@ -157,8 +157,65 @@ INSTANTIATE_TEST_SUITE_P(
                     return Describe(Physics::BoxCastAll(Vector3(0, 0.72f, 0), Vector3(0.2f, 0.2f, 0.2f), kAhead,
                                                         Quaternion::AngleAxis(45, Vector3::forward), 6, kAll, kIgnore));
                   },
-                  {{"Crate", 4.3f}}}),
+                  {{"Crate", 4.3f}}},
+        QueryCase{"RaycastIntoAKeptVectorReplacesWhatItHeld",
+                  [] {
+                    std::vector<RaycastHit> hits = Physics::RaycastAll(Vector3(0, 0, 20), -kAhead);
+                    PhysicsWorld::Current()->Raycast(kOrigin, kAhead, 12, {kAll, false}, false, hits);
+                    return Describe(hits);
+                  },
+                  {{"Crate", 4.5f}, {"Ball", 9.5f}}},
+        QueryCase{"SphereCastIntoAKeptVectorIncludesWhatItStartsIn",
+                  [] {
+                    std::vector<RaycastHit> hits = Physics::RaycastAll(kOrigin, kAhead);
+                    PhysicsWorld::Current()->SphereCast(Vector3(0, 0, 5), 0.3f, kAhead, 11, {kAll, false}, false, hits);
+                    return Describe(hits);
+                  },
+                  {{"Crate", 0}, {"Ball", 4.2f}, {"Wall", 9.7f}}},
+        QueryCase{"BoxCastIntoAKeptVectorKeepsOnlyTheNearest",
+                  [] {
+                    std::vector<RaycastHit> hits = Physics::RaycastAll(kOrigin, kAhead);
+                    PhysicsWorld::Current()->BoxCast(kOrigin, Vector3(0.2f, 0.2f, 0.2f), kAhead, Quaternion::identity,
+                                                     kNoLimit, {kAll, false}, true, hits);
+                    return Describe(hits);
+                  },
+                  {{"Crate", 4.3f}}},
+        QueryCase{"AMissIntoAKeptVectorLeavesItEmpty",
+                  [] {
+                    std::vector<RaycastHit> hits = Physics::RaycastAll(kOrigin, kAhead);
+                    PhysicsWorld::Current()->Raycast(kOrigin, -kAhead, kNoLimit, {kAll, true}, false, hits);
+                    return Describe(hits);
+                  },
+                  {}}),
     [](const ::testing::TestParamInfo<QueryCase>& info) { return std::string(info.param.name); });
+
+// What a round casts every frame: once the caller's vector has grown, later queries fill the
+// same storage.
+TEST_F(QueryTest, AQueryRepeatedIntoAKeptVectorReusesItsStorage) {
+  PhysicsWorld& physicsWorld = *PhysicsWorld::Current();
+  std::vector<RaycastHit> hits;
+  physicsWorld.Raycast(kOrigin, kAhead, kNoLimit, {kAll, true}, false, hits);
+  ASSERT_EQ(hits.size(), 4u);
+  const RaycastHit* storage = hits.data();
+  for (int frame = 0; frame < 3; ++frame) {
+    world.Frame();
+    physicsWorld.Raycast(Vector3(0, 0, 4), kAhead, kNoLimit, {kAll, true}, false, hits);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits.front().collider->gameObject().name(), "Crate");
+    physicsWorld.Raycast(kOrigin, kAhead, kNoLimit, {kAll, true}, false, hits);
+    ASSERT_EQ(hits.size(), 4u);
+    EXPECT_EQ(hits.data(), storage);
+  }
+
+  std::vector<Collider*> found;
+  physicsWorld.OverlapBox(Vector3(0, 0, 4), Vector3(0.1f, 0.1f, 1.2f), Quaternion::identity, {kAll, true}, found);
+  ASSERT_EQ(found.size(), 2u);
+  Collider* const* overlapStorage = found.data();
+  physicsWorld.OverlapSphere(Vector3(0, 0, 10), 0.1f, {kAll, true}, found);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found.front()->gameObject().name(), "Ball");
+  EXPECT_EQ(found.data(), overlapStorage);
+}
 
 TEST_F(QueryTest, HitsCarryColliderBodyPointAndNormal) {
   const std::vector<RaycastHit> hits = Physics::RaycastAll(Vector3(0.2f, 0.1f, 0), kAhead, kNoLimit, kAll, kIgnore);
