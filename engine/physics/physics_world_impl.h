@@ -164,7 +164,14 @@ class PhysicsWorldImpl {
   std::vector<Rigidbody*> forceQueue_;
   std::vector<Rigidbody*> moveQueue_;
   std::vector<Rigidbody*> parkedMoved_;  // parked bodies given a velocity by last step's move
-  std::vector<Rigidbody*> writeOrder_;
+  // Every registered body, parents before children, with what the write-back reads of it.
+  struct WriteEntry {
+    Rigidbody* body = nullptr;
+    BodyState* state = nullptr;
+    btRigidBody* rigid = nullptr;
+  };
+  std::vector<WriteEntry> writeOrder_;
+  std::vector<Rigidbody*> writeBodies_;  // the sort's storage
   std::vector<Rigidbody*> written_;  // moved by the last step: their boxes are stale until a query
   // What the last Sync saw; when nothing changed since, the next one has nothing to do.
   std::uint64_t seenTransformChanges_ = ~std::uint64_t{0};

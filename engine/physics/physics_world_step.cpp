@@ -29,6 +29,19 @@ int Depth(const Transform& transform) {
   return depth;
 }
 
+constexpr int kManifoldLookahead = 4;
+
+// The parts of a manifold the contact walk reads first: its point count and bodies (after the
+// point cache) and its first point. A hint only.
+void PrefetchManifold(const btPersistentManifold& manifold) {
+  const char* base = reinterpret_cast<const char*>(&manifold);
+  const char* tail = base + sizeof(btManifoldPoint) * MANIFOLD_CACHE_SIZE;
+  __builtin_prefetch(tail);
+  __builtin_prefetch(tail + 64);
+  __builtin_prefetch(base + 64);
+  __builtin_prefetch(base + 128);
+}
+
 std::uint64_t KeyOf(const Object& object) {
   return (static_cast<std::uint64_t>(object.id().index) << 32) | object.id().generation;
 }
@@ -298,23 +311,38 @@ void PhysicsWorldImpl::WriteBack() {
   if (writeOrderDirty_) {
     // Parents first, so writing a child is not undone by moving its parent afterwards.
     for (Rigidbody* body : bodies_) body->state_->depth = Depth(body->transform());
-    writeOrder_ = bodies_;
-    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+    writeBodies_ = bodies_;
+    std::stable_sort(writeBodies_.begin(), writeBodies_.end(),
                      [](const Rigidbody* a, const Rigidbody* b) { return a->state_->depth < b->state_->depth; });
+    writeOrder_.clear();
+    for (Rigidbody* body : writeBodies_) writeOrder_.push_back({body, body->state_.get(), body->state_->body.get()});
     writeOrderDirty_ = false;
   }
   written_.clear();
-  for (Rigidbody* body : writeOrder_) {
-    BodyState& state = *body->state_;
+  // The walk mostly waits for bodies coming from memory, Bullet's and ours: ask for those a
+  // few places ahead while this one is handled.
+  constexpr std::size_t kLookahead = 8;
+  const std::size_t count = writeOrder_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kLookahead < count) {
+      const WriteEntry& ahead = writeOrder_[i + kLookahead];
+      __builtin_prefetch(&ahead.body->isKinematic_);
+      __builtin_prefetch(&ahead.state->inWorld);
+      const char* rigid = reinterpret_cast<const char*>(ahead.rigid);
+      for (std::size_t line = 0; line < 4; ++line) __builtin_prefetch(rigid + 64 * line);
+    }
+    const WriteEntry& entry = writeOrder_[i];
+    Rigidbody* body = entry.body;
+    BodyState& state = *entry.state;
     if (!state.inWorld) continue;
     if (body->isKinematic_) {
       if (!state.moved) continue;
       state.moved = false;
     } else {
-      if (!state.body->isActive()) continue;
+      if (!entry.rigid->isActive()) continue;
       ClampSpin(*body);
     }
-    const btTransform frame = state.body->getWorldTransform() * state.offsetInverse;
+    const btTransform frame = entry.rigid->getWorldTransform() * state.offsetInverse;
     body->transform().SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()));
     UpdateRidingTriggers(*body);
     written_.push_back(body);
@@ -405,6 +433,8 @@ void PhysicsWorldImpl::DispatchContacts() {
   const int manifolds = dispatcher_->getNumManifolds();
   pairIndex_.Reset(static_cast<std::size_t>(manifolds));
   for (int m = 0; m < manifolds; ++m) {
+    // Most of the walk waits on manifolds coming from memory: ask for those a few ahead.
+    if (m + kManifoldLookahead < manifolds) PrefetchManifold(*dispatcher_->getManifoldByIndexInternal(m + kManifoldLookahead));
     const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
     const int count = manifold->getNumContacts();
     if (count == 0) continue;
