@@ -13,16 +13,13 @@
 
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/contact_point.h"
 #include "engine/physics/contact_pair_table.h"
 #include "engine/physics/physics_state.h"
 #include "engine/physics/physics_world.h"
-
-namespace engine {
-class Transform;
-}
 
 namespace engine::detail {
 
@@ -82,6 +79,15 @@ class PhysicsWorldImpl {
   static bool Accepts(const Collider& collider, PhysicsWorld::QueryFilter filter);
 
  private:
+  // A transform carrying registered colliders or bodies, watched so that a sync visits only
+  // what moved. A transform is flagged again only after it is read again: the sync reads
+  // every one whose objects follow it (a parked body without colliders does not, until it
+  // is rebuilt, which reads it).
+  struct WatchSlot {
+    Transform* transform = nullptr;
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+  };
   struct TrackedPair {
     std::uint64_t keyA = 0;  // the two colliders' ids, smaller first
     std::uint64_t keyB = 0;
@@ -129,11 +135,18 @@ class PhysicsWorldImpl {
   void TearDownJoint(Joint& joint);
   void BreakJointsOf(Rigidbody& body);
 
+  // Watching transforms.
+  void Watch(Transform& transform, Collider* collider, Rigidbody* body);
+  void Unwatch(Transform& transform, Collider* collider, Rigidbody* body);
+  void MarkCollider(const Collider& collider);
+  void MarkBody(const Rigidbody& body);
+  void MarkMoved();
+
   // Sync helpers.
-  void SyncColliders();
+  void SyncColliders(bool everything);
   void SetProblem(Collider& collider, std::string problem);
   void ReportProblems();
-  void SyncBodies();
+  void SyncBodies(bool everything);
   void RefilterAll();
   void RefreshAabbs();
   void WakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
@@ -173,8 +186,17 @@ class PhysicsWorldImpl {
   std::vector<WriteEntry> writeOrder_;
   std::vector<Rigidbody*> writeBodies_;  // the sort's storage
   std::vector<Rigidbody*> written_;  // moved by the last step: their boxes are stale until a query
-  // What the last Sync saw; when nothing changed since, the next one has nothing to do.
-  std::uint64_t seenTransformChanges_ = ~std::uint64_t{0};
+  // Changed since the last sync, flagged by place in colliders_ / bodies_: a sync visits the
+  // flagged ones in registration order, as a walk over everything would.
+  std::vector<std::uint8_t> colliderMarks_;
+  std::vector<std::uint8_t> bodyMarks_;
+  bool anyMarked_ = false;
+  bool placesStale_ = false;  // the index in a state may be out of date after a removal
+  std::vector<WatchSlot> watchSlots_;
+  std::vector<std::uint32_t> freeSlots_;
+  TransformMoves moves_;  // by watch slot
+  // A transform another world watches cannot tell this one: every sync then walks everything.
+  bool walkEverything_ = false;
   std::uint64_t seenLayerChanges_ = ~std::uint64_t{0};
   bool writeOrderDirty_ = true;
   bool aabbsStale_ = false;

@@ -86,14 +86,14 @@ void PhysicsWorldImpl::Sync() {
     seenLayerVersion_ = version;
     RefilterAll();
   }
-  // Transforms and layers are the only things polled; components report their own changes.
-  const std::uint64_t transformChanges = Transform::changeCount();
-  const std::uint64_t layerChanges = GameObject::layerChangeCount();
-  if (transformChanges != seenTransformChanges_ || layerChanges != seenLayerChanges_) {
-    SyncColliders();
-    SyncBodies();
-    // Whatever the two passes moved or rebuilt is mirrored already.
-    seenTransformChanges_ = Transform::changeCount();
+  // Watched transforms tell what moved; layers are polled (a change of any walks everything);
+  // components report their own changes.
+  MarkMoved();
+  const bool everything = walkEverything_ || GameObject::layerChangeCount() != seenLayerChanges_;
+  if (everything || anyMarked_) {
+    SyncColliders(everything);
+    SyncBodies(everything);
+    anyMarked_ = false;
     seenLayerChanges_ = GameObject::layerChangeCount();
   }
   ReportProblems();
@@ -104,8 +104,11 @@ void PhysicsWorldImpl::Sync() {
   SettleParking();
 }
 
-void PhysicsWorldImpl::SyncColliders() {
+// Visits the colliders marked as changed, or all of them; unchanged ones would be skipped.
+void PhysicsWorldImpl::SyncColliders(bool everything) {
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    if (!everything && colliderMarks_[i] == 0) continue;
+    colliderMarks_[i] = 0;
     Collider& collider = *colliders_[i];
     ColliderState& state = *collider.state_;
     const Transform& transform = collider.transform();
@@ -113,15 +116,22 @@ void PhysicsWorldImpl::SyncColliders() {
     if (Rigidbody* body = state.body) {
       const Transform& bodyTransform = body->transform();
       if (&transform == &bodyTransform) {
-        if (layer != state.info.layer) body->state_->needsRebuild = true;
+        if (layer != state.info.layer) {
+          body->state_->needsRebuild = true;
+          MarkBody(*body);
+        }
         continue;
       }
+      // The signature is made of local versions; reading the world values is what makes the
+      // transform tell of its next move.
+      transform.worldVersion();
       if (ChainSignature(transform, &bodyTransform) == state.signature && layer == state.info.layer) continue;
       if (FindBody(transform) != body) {
         Unplace(collider, true);
         Place(collider);
       } else {
         body->state_->needsRebuild = true;
+        MarkBody(*body);
       }
       continue;
     }
@@ -145,8 +155,11 @@ void PhysicsWorldImpl::SyncColliders() {
   }
 }
 
-void PhysicsWorldImpl::SyncBodies() {
-  for (Rigidbody* body : bodies_) {
+void PhysicsWorldImpl::SyncBodies(bool everything) {
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    if (!everything && bodyMarks_[i] == 0) continue;
+    bodyMarks_[i] = 0;
+    Rigidbody* body = bodies_[i];
     BodyState& state = *body->state_;
     if (!state.needsRebuild && body->gameObject().layer() != state.info.layer) state.needsRebuild = true;
     // Parked without colliders: nothing to follow; joining poses it from its Transform.
@@ -347,7 +360,16 @@ void PhysicsWorldImpl::WriteBack() {
     UpdateRidingTriggers(*body);
     written_.push_back(body);
   }
-  for (Rigidbody* body : written_) body->state_->signature = ChainSignature(body->transform());
+  // A transform carrying only a written body is mirrored once the body's signature is taken
+  // from it, however it moved before, so the next sync need not visit it. Moves of anything
+  // else (a body below that was not written, a child collider) still count.
+  for (Rigidbody* body : written_) {
+    Transform& transform = body->transform();
+    body->state_->signature = ChainSignature(transform);
+    if (transform.WatchedBy(moves_) && watchSlots_[body->state_->watchSlot].bodies.size() == 1) {
+      moves_.flags[body->state_->watchSlot] = 0;
+    }
+  }
   aabbsStale_ = true;
 }
 

@@ -324,7 +324,85 @@ INSTANTIATE_TEST_SUITE_P(
                         body.SetVelocity(Vector3(100, 0, 0));
                         t.world.Frame();
                       },
-                      kAll, "Flyer", 0.5f}),
+                      kAll, "Flyer", 0.5f},
+        FreshnessCase{"CrateMovedBetweenAStepAndTheQuery",
+                      [](QueryTest& t) {
+                        t.world.Frame();
+                        t.scene().Find("Crate")->transform().SetPosition(Vector3(0, 0, 8));
+                      },
+                      kAll, "Crate", 7.5f},
+        FreshnessCase{"CrateMovedAgainAfterAQuerySawItsFirstMove",
+                      [](QueryTest& t) {
+                        Transform& crate = t.scene().Find("Crate")->transform();
+                        crate.SetPosition(Vector3(0, 0, 8));
+                        ASSERT_TRUE(Physics::Raycast(kOrigin, kAhead, kNoLimit, kAll, kIgnore));
+                        crate.SetPosition(Vector3(0, 0, 6));
+                      },
+                      kAll, "Crate", 5.5f},
+        FreshnessCase{"CrateCarriedByAMovedParent",
+                      [](QueryTest& t) {
+                        GameObject& cart = t.Object("Cart", Vector3::zero);
+                        t.scene().Find("Crate")->transform().SetParent(&cart.transform());
+                        t.world.Frame();
+                        cart.transform().SetPosition(Vector3(0, 0, 2));
+                      },
+                      kAll, "Crate", 6.5f},
+        FreshnessCase{"ChildColliderSwungTwiceByItsArm",
+                      [](QueryTest& t) {
+                        GameObject& holder = t.Object("Holder", Vector3(3, 0, 1));
+                        holder.AddComponent<Rigidbody>().SetIsKinematic(true);
+                        GameObject& arm = t.Object("Arm", Vector3(3, 0, 1), &holder.transform());
+                        t.Object("Tip", Vector3(3, 0, 3), &arm.transform()).AddComponent<SphereCollider>().SetRadius(0.5f);
+                        arm.transform().SetLocalPosition(Vector3(-3, 0, 0));
+                        ASSERT_TRUE(Physics::Raycast(kOrigin, kAhead, kNoLimit, kAll, kIgnore));
+                        t.world.Frame();
+                        arm.transform().SetLocalPosition(Vector3(-3, 0, -1));
+                      },
+                      kAll, "Tip", 1.5f},
+        FreshnessCase{"ChildColliderSwungAfterItsBodyMoved",
+                      [](QueryTest& t) {
+                        GameObject& holder = t.Object("Holder", Vector3(3, 0, 1));
+                        holder.AddComponent<Rigidbody>().SetIsKinematic(true);
+                        GameObject& arm = t.Object("Arm", Vector3(3, 0, 1), &holder.transform());
+                        t.Object("Tip", Vector3(3, 0, 3), &arm.transform()).AddComponent<SphereCollider>().SetRadius(0.5f);
+                        ASSERT_TRUE(Physics::Raycast(kOrigin, kAhead, kNoLimit, kAll, kIgnore));
+                        holder.transform().SetPosition(Vector3(4, 0, 1));
+                        ASSERT_TRUE(Physics::Raycast(kOrigin, kAhead, kNoLimit, kAll, kIgnore));
+                        arm.transform().SetLocalPosition(Vector3(-4, 0, 0));
+                      },
+                      kAll, "Tip", 2.5f},
+        FreshnessCase{"BodyWrittenByTheStepThenPlacedByTheGame",
+                      [](QueryTest& t) {
+                        GameObject& ball = t.Object("Faller", Vector3(0, 5, 1));
+                        ball.AddComponent<SphereCollider>().SetRadius(0.5f);
+                        ball.AddComponent<Rigidbody>();
+                        t.world.Frame();
+                        t.world.Frame();
+                        ball.transform().SetPosition(Vector3(0, 0, 1));
+                      },
+                      kAll, "Faller", 0.5f},
+        FreshnessCase{"CrateDisabledBetweenAStepAndTheQuery",
+                      [](QueryTest& t) {
+                        t.world.Frame();
+                        t.scene().Find("Crate")->GetComponent<BoxCollider>()->SetEnabled(false);
+                      },
+                      kAll, "Ball", 9.5f},
+        FreshnessCase{"CrateEnabledAgainAfterMovingWhileDisabled",
+                      [](QueryTest& t) {
+                        BoxCollider& box = *t.scene().Find("Crate")->GetComponent<BoxCollider>();
+                        box.SetEnabled(false);
+                        ASSERT_TRUE(Physics::Raycast(kOrigin, kAhead, kNoLimit, kAll, kIgnore));
+                        box.transform().SetPosition(Vector3(0, 0, 7));
+                        t.world.Frame();
+                        box.SetEnabled(true);
+                      },
+                      kAll, "Crate", 6.5f},
+        FreshnessCase{"CrateMovedToAnIgnoredLayerAfterAStep",
+                      [](QueryTest& t) {
+                        t.world.Frame();
+                        t.scene().Find("Crate")->SetLayer(kFarLayer);
+                      },
+                      ~(1 << kFarLayer), "Wall", 15}),
     [](const ::testing::TestParamInfo<FreshnessCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
