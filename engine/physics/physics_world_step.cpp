@@ -29,19 +29,6 @@ int Depth(const Transform& transform) {
   return depth;
 }
 
-constexpr int kManifoldLookahead = 4;
-
-// The parts of a manifold the contact walk reads first: its point count and bodies (after the
-// point cache) and its first point. A hint only.
-void PrefetchManifold(const btPersistentManifold& manifold) {
-  const char* base = reinterpret_cast<const char*>(&manifold);
-  const char* tail = base + sizeof(btManifoldPoint) * MANIFOLD_CACHE_SIZE;
-  __builtin_prefetch(tail);
-  __builtin_prefetch(tail + 64);
-  __builtin_prefetch(base + 64);
-  __builtin_prefetch(base + 128);
-}
-
 std::uint64_t KeyOf(const Object& object) {
   return (static_cast<std::uint64_t>(object.id().index) << 32) | object.id().generation;
 }
@@ -455,8 +442,6 @@ void PhysicsWorldImpl::DispatchContacts() {
   const int manifolds = dispatcher_->getNumManifolds();
   pairIndex_.Reset(static_cast<std::size_t>(manifolds));
   for (int m = 0; m < manifolds; ++m) {
-    // Most of the walk waits on manifolds coming from memory: ask for those a few ahead.
-    if (m + kManifoldLookahead < manifolds) PrefetchManifold(*dispatcher_->getManifoldByIndexInternal(m + kManifoldLookahead));
     const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
     const int count = manifold->getNumContacts();
     if (count == 0) continue;
