@@ -79,6 +79,7 @@ struct BodyState {
   ListenerCache listeners;
   std::uint32_t index = 0;  // place in the world's body list (registration order)
   std::uint32_t watchSlot = 0;
+  bool watched = false;  // its transform flags moves (not while parked without colliders)
 };
 
 struct JointState {

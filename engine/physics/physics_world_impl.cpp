@@ -388,6 +388,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody& body) {
   bodies_.push_back(&body);
   bodyMarks_.push_back(0);
   Watch(body.transform(), nullptr, &body);
+  state.watched = true;
   // Colliders below that now belong to this body rather than to one further up, or none.
   for (Collider* collider : body.GetComponentsInChildren<Collider>()) {
     if (collider->world_ != &owner_ || FindBody(collider->transform()) != &body) continue;
@@ -569,6 +570,10 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& body) {
     state.body->setAngularVelocity(btVector3(0, 0, 0));
   }
   AddBodyObjects(body);
+  if (!state.watched) {
+    Watch(body.transform(), nullptr, &body);
+    state.watched = true;
+  }
   state.signature = ChainSignature(bodyTransform);
   state.needsRebuild = false;
   writeOrderDirty_ = true;

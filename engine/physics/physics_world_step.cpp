@@ -149,8 +149,15 @@ void PhysicsWorldImpl::SyncBodies(bool everything) {
     Rigidbody* body = bodies_[i];
     BodyState& state = *body->state_;
     if (!state.needsRebuild && body->gameObject().layer() != state.info.layer) state.needsRebuild = true;
-    // Parked without colliders: nothing to follow; joining poses it from its Transform.
-    if (!state.needsRebuild && !state.inWorld && state.colliders.empty()) continue;
+    // Parked without colliders: nothing to follow; joining poses it from its Transform. Its
+    // moves (an animated bone's, every frame) are not watched until a rebuild needs them.
+    if (!state.needsRebuild && !state.inWorld && state.colliders.empty()) {
+      if (state.watched) {
+        Unwatch(body->transform(), nullptr, body);
+        state.watched = false;
+      }
+      continue;
+    }
     if (!state.needsRebuild) {
       const std::uint64_t signature = ChainSignature(body->transform());
       if (signature == state.signature) continue;

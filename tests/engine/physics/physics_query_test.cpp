@@ -371,6 +371,18 @@ INSTANTIATE_TEST_SUITE_P(
                         arm.transform().SetLocalPosition(Vector3(-4, 0, 0));
                       },
                       kAll, "Tip", 2.5f},
+        FreshnessCase{"ParkedBodyMovedAgainAfterItGotACollider",
+                      [](QueryTest& t) {
+                        GameObject& post = t.Object("Post", Vector3(5, 0, 1));
+                        post.AddComponent<Rigidbody>().SetIsKinematic(true);
+                        ASSERT_TRUE(Physics::Raycast(kOrigin, kAhead, kNoLimit, kAll, kIgnore));
+                        post.transform().SetPosition(Vector3(0, 0, 3));
+                        t.world.Frame();
+                        post.AddComponent<SphereCollider>().SetRadius(0.5f);
+                        ASSERT_TRUE(Physics::Raycast(kOrigin, kAhead, kNoLimit, kAll, kIgnore));
+                        post.transform().SetPosition(Vector3(0, 0, 2));
+                      },
+                      kAll, "Post", 1.5f},
         FreshnessCase{"BodyWrittenByTheStepThenPlacedByTheGame",
                       [](QueryTest& t) {
                         GameObject& ball = t.Object("Faller", Vector3(0, 5, 1));
