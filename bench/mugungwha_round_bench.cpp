@@ -278,6 +278,8 @@ void BM_MugungwhaRound_StepFramesAgainstBareBullet(benchmark::State& state) {
   const engine::PhysicsWorld& world = round.physics().world;
   double stepFrames = 0, stepSeconds = 0, bulletSeconds = 0, quietFrames = 0, quietSeconds = 0;
   double heaviest = 0, heaviestBullet = 0, worstRatio = 0;
+  const auto physicsBefore = round.physics().spent;
+  const double bulletAtStart = world.bulletStepSeconds();
   for (auto _ : state) {
     const long stepsBefore = round.physics().steps;
     const double bulletBefore = world.bulletStepSeconds();
@@ -307,6 +309,10 @@ void BM_MugungwhaRound_StepFramesAgainstBareBullet(benchmark::State& state) {
   state.counters["heaviest_over_bullet"] = heaviest / std::max(1e-9, heaviestBullet);
   state.counters["worst_over_bullet"] = worstRatio;
   state.counters["engine_share"] = 1.0 - bulletSeconds / std::max(1e-9, stepSeconds);
+  // The physics system's own work around Bullet's step (sync, moves, write-back, contacts).
+  const double physicsSeconds = std::chrono::duration<double>(round.physics().spent - physicsBefore).count();
+  state.counters["physics_engine_us"] =
+      1e6 * (physicsSeconds - (world.bulletStepSeconds() - bulletAtStart)) / std::max(1.0, stepFrames);
   state.counters["quiet_frames"] = quietFrames;
   state.counters["quiet_us_per_100"] = 1e6 * quietSeconds / std::max(1.0, quietFrames) * 100.0 / contestants;
 }

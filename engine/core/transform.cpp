@@ -22,6 +22,22 @@ Vector3 DivideBy(const Vector3& a, const Vector3& b) {
 
 }  // namespace
 
+Transform::~Transform() {
+  if (watch_ != nullptr) watch_->flags[watchSlot_] = TransformMoves::kGone;
+}
+
+bool Transform::Watch(TransformMoves& moves, std::uint32_t slot) {
+  if (watch_ != nullptr && watch_ != &moves) return false;
+  watch_ = &moves;
+  watchSlot_ = slot;
+  Refresh();
+  return true;
+}
+
+void Transform::Unwatch(const TransformMoves& moves) {
+  if (watch_ == &moves) watch_ = nullptr;
+}
+
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount()) {
     throw std::out_of_range("Transform::GetChild: index " + std::to_string(index) + " is outside 0…" +
@@ -152,6 +168,10 @@ void Transform::InvalidateWorld() {
   worldStale_ = true;
   matrixStale_ = true;
   ++worldVersion_;
+  if (watch_ != nullptr) {
+    watch_->flags[watchSlot_] = TransformMoves::kMoved;
+    watch_->any = true;
+  }
   for (Transform* child : children_) child->InvalidateWorld();
 }
 

@@ -19,9 +19,20 @@ namespace engine {
 
 enum class Space { World = 0, Self = 1 };
 
+// Kept by a system mirroring transforms (physics) to hear of moves instead of polling every
+// transform it mirrors: a watched transform sets its slot's flag each time its world values go
+// stale (a local change here or above, or a new parent), and marks it gone when destroyed.
+struct TransformMoves {
+  static constexpr std::uint8_t kMoved = 1;
+  static constexpr std::uint8_t kGone = 2;
+  std::vector<std::uint8_t> flags;  // by slot
+  bool any = false;
+};
+
 class Transform : public Component {
  public:
   Transform() = default;
+  ~Transform() override;
 
   // Hierarchy
   Transform* parent() const { return parent_; }
@@ -112,6 +123,14 @@ class Transform : public Component {
   // Bumped by every local change or re-parenting of any transform.
   static std::uint64_t changeCount() { return changes_; }
 
+  // One watcher at a time: false (and nothing changes) when another one watches already.
+  // Watching freshens the world values, so the next change is flagged. A stale transform is
+  // flagged again only after it has been read.
+  bool Watch(TransformMoves& moves, std::uint32_t slot);
+  void Unwatch(const TransformMoves& moves);
+  bool WatchedBy(const TransformMoves& moves) const { return watch_ == &moves; }
+  std::uint32_t watchSlot() const { return watchSlot_; }
+
  private:
   friend class Scene;
   friend class GameObject;
@@ -143,7 +162,9 @@ class Transform : public Component {
   mutable Matrix4x4 worldMatrix_;
   mutable bool worldStale_ = true;
   mutable bool matrixStale_ = true;
+  std::uint32_t watchSlot_ = 0;  // beside what a change touches, so flagging costs no extra line
   std::uint64_t worldVersion_ = 0;
+  TransformMoves* watch_ = nullptr;
   inline static std::uint64_t changes_ = 0;
 };
 

@@ -27,12 +27,6 @@ PhysicsWorld::QueryFilter FilterOf(int layerMask, QueryTriggerInteraction intera
   return PhysicsWorld::QueryFilter{layerMask, triggers};
 }
 
-bool First(const std::vector<RaycastHit>& hits, RaycastHit& hit) {
-  if (hits.empty()) return false;
-  hit = hits.front();
-  return true;
-}
-
 }  // namespace
 
 namespace detail {
@@ -80,7 +74,7 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
                       int layerMask, QueryTriggerInteraction queryTriggerInteraction) {
   PhysicsWorld* world = PhysicsWorld::Current();
   return world != nullptr &&
-         First(world->Raycast(origin, direction, maxDistance, FilterOf(layerMask, queryTriggerInteraction), true), hit);
+         world->RaycastFirst(origin, direction, maxDistance, FilterOf(layerMask, queryTriggerInteraction), hit);
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
@@ -99,10 +93,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
 bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                          float maxDistance, int layerMask, QueryTriggerInteraction queryTriggerInteraction) {
   PhysicsWorld* world = PhysicsWorld::Current();
-  return world != nullptr &&
-         First(world->SphereCast(origin, radius, direction, maxDistance, FilterOf(layerMask, queryTriggerInteraction),
-                                 true),
-               hit);
+  return world != nullptr && world->SphereCastFirst(origin, radius, direction, maxDistance,
+                                                    FilterOf(layerMask, queryTriggerInteraction), hit);
 }
 
 std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
@@ -117,9 +109,8 @@ bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const V
                       const Quaternion& orientation, float maxDistance, int layerMask,
                       QueryTriggerInteraction queryTriggerInteraction) {
   PhysicsWorld* world = PhysicsWorld::Current();
-  return world != nullptr && First(world->BoxCast(center, halfExtents, direction, orientation, maxDistance,
-                                                  FilterOf(layerMask, queryTriggerInteraction), true),
-                                   hit);
+  return world != nullptr && world->BoxCastFirst(center, halfExtents, direction, orientation, maxDistance,
+                                                 FilterOf(layerMask, queryTriggerInteraction), hit);
 }
 
 std::vector<RaycastHit> Physics::BoxCastAll(const Vector3& center, const Vector3& halfExtents,

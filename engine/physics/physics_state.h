@@ -51,6 +51,8 @@ struct ColliderState {
   std::uint64_t signature = 0;  // see ChainSignature; relative to the body for child colliders
   bool inWorld = false;
   ListenerCache listeners;
+  std::uint32_t index = 0;  // place in the world's collider list (registration order)
+  std::uint32_t watchSlot = 0;
 };
 
 struct BodyState {
@@ -75,6 +77,9 @@ struct BodyState {
   bool needsRebuild = false;
   bool moved = false;  // by MovePosition/MoveRotation in this step: write back although kinematic
   ListenerCache listeners;
+  std::uint32_t index = 0;  // place in the world's body list (registration order)
+  std::uint32_t watchSlot = 0;
+  bool watched = false;  // its transform flags moves (not while parked without colliders)
 };
 
 struct JointState {

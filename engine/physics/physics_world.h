@@ -62,6 +62,27 @@ class PhysicsWorld : public IEngineSystem {
   std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                     const Quaternion& orientation, QueryFilter filter);
 
+  // The same queries into a vector the caller keeps (its contents are replaced), so a query
+  // repeated every frame allocates nothing once the vector has grown.
+  void Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, QueryFilter filter, bool firstOnly,
+               std::vector<RaycastHit>& hits);
+  void SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance, QueryFilter filter,
+                  bool firstOnly, std::vector<RaycastHit>& hits);
+  void BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+               const Quaternion& orientation, float maxDistance, QueryFilter filter, bool firstOnly,
+               std::vector<RaycastHit>& hits);
+  void OverlapSphere(const Vector3& position, float radius, QueryFilter filter, std::vector<Collider*>& found);
+  void OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation, QueryFilter filter,
+                  std::vector<Collider*>& found);
+
+  // The nearest hit only, through storage the world keeps: what a single-hit query needs.
+  bool RaycastFirst(const Vector3& origin, const Vector3& direction, float maxDistance, QueryFilter filter,
+                    RaycastHit& hit);
+  bool SphereCastFirst(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                       QueryFilter filter, RaycastHit& hit);
+  bool BoxCastFirst(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                    const Quaternion& orientation, float maxDistance, QueryFilter filter, RaycastHit& hit);
+
   // What Bullet holds right now: collision objects (bodies, static colliders, triggers riding
   // bodies) and joints. Parked bodies (kinematic, no collider, not jointed to a dynamic
   // body) and joints between them are left out, so these show what each step pays for.
@@ -75,8 +96,11 @@ class PhysicsWorld : public IEngineSystem {
   detail::PhysicsWorldImpl& impl() { return *impl_; }
 
  private:
+  bool First(RaycastHit& hit) const;
+
   std::unique_ptr<detail::PhysicsWorldImpl> impl_;
   PhysicsWorld* previous_ = nullptr;
+  std::vector<RaycastHit> firstHits_;  // the single-hit queries' storage
 };
 
 }  // namespace engine

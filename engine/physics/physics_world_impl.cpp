@@ -106,6 +106,9 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner)
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
+  for (WatchSlot& slot : watchSlots_) {
+    if (slot.transform != nullptr) slot.transform->Unwatch(moves_);
+  }
   for (Joint* joint : std::vector<Joint*>(joints_)) {
     TearDownJoint(*joint);
     joint->state_.reset();
@@ -149,17 +152,108 @@ void PhysicsWorldImpl::SetGravity(const Vector3& value) {
 void PhysicsWorldImpl::AddCollider(Collider& collider) {
   collider.world_ = &owner_;
   collider.state_ = std::make_unique<ColliderState>();
+  collider.state_->index = static_cast<std::uint32_t>(colliders_.size());
   colliders_.push_back(&collider);
+  colliderMarks_.push_back(0);
+  Watch(collider.transform(), &collider, nullptr);
   Place(collider);
 }
 
 void PhysicsWorldImpl::RemoveCollider(Collider& collider) {
   if (collider.world_ != &owner_) return;
   Unplace(collider, true);
-  EraseValue(colliders_, &collider);
+  Unwatch(collider.transform(), &collider, nullptr);
+  const auto at = std::find(colliders_.begin(), colliders_.end(), &collider);
+  colliderMarks_.erase(colliderMarks_.begin() + (at - colliders_.begin()));
+  colliders_.erase(at);
+  placesStale_ = true;
   collider.state_.reset();
   collider.world_ = nullptr;
 }
+
+// ---- watching transforms --------------------------------------------------------------
+
+void PhysicsWorldImpl::Watch(Transform& transform, Collider* collider, Rigidbody* body) {
+  std::uint32_t index = 0;
+  if (transform.WatchedBy(moves_)) {
+    index = transform.watchSlot();
+  } else {
+    if (!freeSlots_.empty()) {
+      index = freeSlots_.back();
+      freeSlots_.pop_back();
+    } else {
+      index = static_cast<std::uint32_t>(watchSlots_.size());
+      watchSlots_.emplace_back();
+      moves_.flags.push_back(0);
+    }
+    moves_.flags[index] = 0;
+    if (!transform.Watch(moves_, index)) {
+      freeSlots_.push_back(index);
+      walkEverything_ = true;
+      return;
+    }
+    watchSlots_[index].transform = &transform;
+  }
+  WatchSlot& slot = watchSlots_[index];
+  if (collider != nullptr) {
+    collider->state_->watchSlot = index;
+    slot.colliders.push_back(collider);
+  }
+  if (body != nullptr) {
+    body->state_->watchSlot = index;
+    slot.bodies.push_back(body);
+  }
+}
+
+void PhysicsWorldImpl::Unwatch(Transform& transform, Collider* collider, Rigidbody* body) {
+  const std::uint32_t index = collider != nullptr ? collider->state_->watchSlot : body->state_->watchSlot;
+  if (index >= watchSlots_.size()) return;
+  WatchSlot& slot = watchSlots_[index];
+  const bool member = collider != nullptr
+                          ? std::find(slot.colliders.begin(), slot.colliders.end(), collider) != slot.colliders.end()
+                          : std::find(slot.bodies.begin(), slot.bodies.end(), body) != slot.bodies.end();
+  if (!member) return;  // never watched: another world watches its transform
+  if (collider != nullptr) EraseValue(slot.colliders, collider);
+  if (body != nullptr) EraseValue(slot.bodies, body);
+  if (!slot.colliders.empty() || !slot.bodies.empty()) return;
+  if (slot.transform == &transform) transform.Unwatch(moves_);
+  slot.transform = nullptr;
+  moves_.flags[index] = 0;
+  freeSlots_.push_back(index);
+}
+
+void PhysicsWorldImpl::MarkCollider(const Collider& collider) {
+  colliderMarks_[collider.state_->index] = 1;
+  anyMarked_ = true;
+}
+
+void PhysicsWorldImpl::MarkBody(const Rigidbody& body) {
+  bodyMarks_[body.state_->index] = 1;
+  anyMarked_ = true;
+}
+
+// Turns the transforms moved since the last sync into marks on what they carry. A removal
+// leaves the places of later objects stale until here, so removing many costs one renumbering.
+void PhysicsWorldImpl::MarkMoved() {
+  if (placesStale_) {
+    for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->state_->index = static_cast<std::uint32_t>(i);
+    for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->state_->index = static_cast<std::uint32_t>(i);
+    placesStale_ = false;
+  }
+  if (!moves_.any) return;
+  moves_.any = false;
+  for (std::size_t index = 0; index < moves_.flags.size(); ++index) {
+    const std::uint8_t flag = moves_.flags[index];
+    if (flag == 0) continue;
+    moves_.flags[index] = 0;
+    WatchSlot& slot = watchSlots_[index];
+    if (flag == TransformMoves::kGone) slot.transform = nullptr;
+    if (slot.transform == nullptr) continue;
+    for (const Collider* collider : slot.colliders) MarkCollider(*collider);
+    for (const Rigidbody* body : slot.bodies) MarkBody(*body);
+  }
+}
+
 
 void PhysicsWorldImpl::ColliderChanged(Collider& collider) {
   Unplace(collider, true);
@@ -290,7 +384,11 @@ void PhysicsWorldImpl::AddBody(Rigidbody& body) {
   info.m_linearSleepingThreshold = kSleepLinear;
   info.m_angularSleepingThreshold = kSleepAngular;
   state.body = std::make_unique<btRigidBody>(info);
+  state.index = static_cast<std::uint32_t>(bodies_.size());
   bodies_.push_back(&body);
+  bodyMarks_.push_back(0);
+  Watch(body.transform(), nullptr, &body);
+  state.watched = true;
   // Colliders below that now belong to this body rather than to one further up, or none.
   for (Collider* collider : body.GetComponentsInChildren<Collider>()) {
     if (collider->world_ != &owner_ || FindBody(collider->transform()) != &body) continue;
@@ -317,7 +415,11 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody& body) {
     RemoveOwnObject(*collider);
     collider->state_->body = nullptr;
   }
-  EraseValue(bodies_, &body);
+  Unwatch(body.transform(), nullptr, &body);
+  const auto at = std::find(bodies_.begin(), bodies_.end(), &body);
+  bodyMarks_.erase(bodyMarks_.begin() + (at - bodies_.begin()));
+  bodies_.erase(at);
+  placesStale_ = true;
   EraseValue(forceQueue_, &body);
   EraseValue(moveQueue_, &body);
   EraseValue(parkedMoved_, &body);
@@ -468,6 +570,10 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& body) {
     state.body->setAngularVelocity(btVector3(0, 0, 0));
   }
   AddBodyObjects(body);
+  if (!state.watched) {
+    Watch(body.transform(), nullptr, &body);
+    state.watched = true;
+  }
   state.signature = ChainSignature(bodyTransform);
   state.needsRebuild = false;
   writeOrderDirty_ = true;

@@ -13,6 +13,7 @@
 
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/contact_point.h"
@@ -20,11 +21,16 @@
 #include "engine/physics/physics_state.h"
 #include "engine/physics/physics_world.h"
 
-namespace engine {
-class Transform;
-}
-
 namespace engine::detail {
+
+// A collider a cast met, before it becomes a RaycastHit: the nearest meeting per collider.
+struct QueryCandidate {
+  Collider* collider = nullptr;
+  btScalar fraction = 1;
+  btVector3 point{0, 0, 0};
+  btVector3 normal{0, 0, 0};
+  int triangle = -1;
+};
 
 class PhysicsWorldImpl {
  public:
@@ -57,13 +63,14 @@ class PhysicsWorldImpl {
   Vector3 gravity() const;
   void SetGravity(const Vector3& value);
 
-  std::vector<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                  PhysicsWorld::QueryFilter filter, bool firstOnly);
-  std::vector<RaycastHit> Sweep(const btConvexShape& shape, const Quaternion& rotation, const Vector3& origin,
-                                const Vector3& direction, float maxDistance, PhysicsWorld::QueryFilter filter,
-                                bool firstOnly);
-  std::vector<Collider*> Overlap(const btConvexShape& shape, const Quaternion& rotation, const Vector3& position,
-                                 PhysicsWorld::QueryFilter filter);
+  // Each query replaces the contents of `hits` / `found`; with a vector kept by the caller a
+  // query allocates only while the vector grows.
+  void Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, PhysicsWorld::QueryFilter filter,
+               bool firstOnly, std::vector<RaycastHit>& hits);
+  void Sweep(const btConvexShape& shape, const Quaternion& rotation, const Vector3& origin, const Vector3& direction,
+             float maxDistance, PhysicsWorld::QueryFilter filter, bool firstOnly, std::vector<RaycastHit>& hits);
+  void Overlap(const btConvexShape& shape, const Quaternion& rotation, const Vector3& position,
+               PhysicsWorld::QueryFilter filter, std::vector<Collider*>& found);
   static float BoundingRadius(const btConvexShape& shape);
 
   // The collider behind a Bullet object, given the shape part and index Bullet reports
@@ -72,6 +79,15 @@ class PhysicsWorldImpl {
   static bool Accepts(const Collider& collider, PhysicsWorld::QueryFilter filter);
 
  private:
+  // A transform carrying registered colliders or bodies, watched so that a sync visits only
+  // what moved. A transform is flagged again only after it is read again: the sync reads
+  // every one whose objects follow it (a parked body without colliders does not, until it
+  // is rebuilt, which reads it).
+  struct WatchSlot {
+    Transform* transform = nullptr;
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+  };
   struct TrackedPair {
     std::uint64_t keyA = 0;  // the two colliders' ids, smaller first
     std::uint64_t keyB = 0;
@@ -119,17 +135,25 @@ class PhysicsWorldImpl {
   void TearDownJoint(Joint& joint);
   void BreakJointsOf(Rigidbody& body);
 
+  // Watching transforms.
+  void Watch(Transform& transform, Collider* collider, Rigidbody* body);
+  void Unwatch(Transform& transform, Collider* collider, Rigidbody* body);
+  void MarkCollider(const Collider& collider);
+  void MarkBody(const Rigidbody& body);
+  void MarkMoved();
+
   // Sync helpers.
-  void SyncColliders();
+  void SyncColliders(bool everything);
   void SetProblem(Collider& collider, std::string problem);
   void ReportProblems();
-  void SyncBodies();
+  void SyncBodies(bool everything);
   void RefilterAll();
   void RefreshAabbs();
   void WakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
   void WakeAround(const btCollisionObject& object);
   float ClipToWorld(const Vector3& origin, const Vector3& direction, float maxDistance, float radius) const;
-  std::vector<Collider*> OverlapAt(const btConvexShape& shape, const btTransform& pose, PhysicsWorld::QueryFilter filter);
+  void OverlapAt(const btConvexShape& shape, const btTransform& pose, PhysicsWorld::QueryFilter filter,
+                 std::vector<Collider*>& found);
   RaycastHit MakeHit(Collider& collider, float distance, const Vector3& point, const Vector3& normal, int triangle) const;
 
   // Contacts.
@@ -153,10 +177,26 @@ class PhysicsWorldImpl {
   std::vector<Rigidbody*> forceQueue_;
   std::vector<Rigidbody*> moveQueue_;
   std::vector<Rigidbody*> parkedMoved_;  // parked bodies given a velocity by last step's move
-  std::vector<Rigidbody*> writeOrder_;
+  // Every registered body, parents before children, with what the write-back reads of it.
+  struct WriteEntry {
+    Rigidbody* body = nullptr;
+    BodyState* state = nullptr;
+    btRigidBody* rigid = nullptr;
+  };
+  std::vector<WriteEntry> writeOrder_;
+  std::vector<Rigidbody*> writeBodies_;  // the sort's storage
   std::vector<Rigidbody*> written_;  // moved by the last step: their boxes are stale until a query
-  // What the last Sync saw; when nothing changed since, the next one has nothing to do.
-  std::uint64_t seenTransformChanges_ = ~std::uint64_t{0};
+  // Changed since the last sync, flagged by place in colliders_ / bodies_: a sync visits the
+  // flagged ones in registration order, as a walk over everything would.
+  std::vector<std::uint8_t> colliderMarks_;
+  std::vector<std::uint8_t> bodyMarks_;
+  bool anyMarked_ = false;
+  bool placesStale_ = false;  // the index in a state may be out of date after a removal
+  std::vector<WatchSlot> watchSlots_;
+  std::vector<std::uint32_t> freeSlots_;
+  TransformMoves moves_;  // by watch slot
+  // A transform another world watches cannot tell this one: every sync then walks everything.
+  bool walkEverything_ = false;
   std::uint64_t seenLayerChanges_ = ~std::uint64_t{0};
   bool writeOrderDirty_ = true;
   bool aabbsStale_ = false;
@@ -177,6 +217,10 @@ class PhysicsWorldImpl {
   std::vector<ContactEvent> events_;
   std::vector<Ref<MonoBehaviour>> receivers_;
   Collision collision_;
+
+  // Query storage kept from query to query (nothing a query calls can query again).
+  std::vector<QueryCandidate> candidates_;
+  std::vector<Collider*> startOverlaps_;
 };
 
 // Exactly equal: a shape is rebuilt for any change of scale, however small.

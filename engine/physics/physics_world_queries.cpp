@@ -29,13 +29,7 @@ bool MayMatch(const btBroadphaseProxy* proxy, int layerMask) {
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-struct Candidate {
-  Collider* collider = nullptr;
-  btScalar fraction = 1;
-  btVector3 point{0, 0, 0};
-  btVector3 normal{0, 0, 0};
-  int triangle = -1;
-};
+using Candidate = QueryCandidate;
 
 void Keep(std::vector<Candidate>& found, const Candidate& candidate) {
   for (Candidate& existing : found) {
@@ -228,21 +222,19 @@ RaycastHit PhysicsWorldImpl::MakeHit(Collider& collider, float distance, const V
   return hit;
 }
 
-std::vector<RaycastHit> PhysicsWorldImpl::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                  PhysicsWorld::QueryFilter filter, bool firstOnly) {
+void PhysicsWorldImpl::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                               PhysicsWorld::QueryFilter filter, bool firstOnly, std::vector<RaycastHit>& hits) {
+  hits.clear();
   const Vector3 dir = direction.normalized();
-  if (!Finite(origin) || !Finite(direction) || dir == Vector3::zero || !(maxDistance > 0.0f)) return {};
+  if (!Finite(origin) || !Finite(direction) || dir == Vector3::zero || !(maxDistance > 0.0f)) return;
   Sync();
   RefreshAabbs();
   const float length = ClipToWorld(origin, dir, maxDistance, 0.0f);
-  if (length <= 0.0f) return {};
-  // Kept between queries (nothing a collector calls can query again).
-  static thread_local std::vector<Candidate> found;
+  if (length <= 0.0f) return;
+  std::vector<Candidate>& found = candidates_;
   found.clear();
   RayCollector collector(*this, filter, firstOnly, found);
   world_->rayTest(ToBt(origin), ToBt(origin + dir * length), collector);
-  std::vector<RaycastHit> hits;
-  hits.reserve(found.size());
   for (const Candidate& candidate : found) {
     const float distance = candidate.fraction * length;
     hits.push_back(MakeHit(*candidate.collider, distance, origin + dir * distance, FromBt(candidate.normal),
@@ -250,27 +242,28 @@ std::vector<RaycastHit> PhysicsWorldImpl::Raycast(const Vector3& origin, const V
   }
   SortByDistance(hits);
   if (firstOnly && hits.size() > 1) hits.resize(1);
-  return hits;
 }
 
-std::vector<RaycastHit> PhysicsWorldImpl::Sweep(const btConvexShape& shape, const Quaternion& rotation,
-                                                const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                PhysicsWorld::QueryFilter filter, bool firstOnly) {
+void PhysicsWorldImpl::Sweep(const btConvexShape& shape, const Quaternion& rotation, const Vector3& origin,
+                             const Vector3& direction, float maxDistance, PhysicsWorld::QueryFilter filter,
+                             bool firstOnly, std::vector<RaycastHit>& hits) {
+  hits.clear();
   const Vector3 dir = direction.normalized();
-  if (!Finite(origin) || !Finite(direction) || dir == Vector3::zero || !(maxDistance >= 0.0f)) return {};
+  if (!Finite(origin) || !Finite(direction) || dir == Vector3::zero || !(maxDistance >= 0.0f)) return;
   Sync();
   RefreshAabbs();
   const btQuaternion turn = ToBt(rotation.normalized());
   const float length = ClipToWorld(origin, dir, maxDistance, BoundingRadius(shape));
-  std::vector<Candidate> found;
+  std::vector<Candidate>& found = candidates_;
+  found.clear();
   if (length > 0.0f) {
     SweepCollector collector(*this, filter, firstOnly, found);
     world_->convexSweepTest(&shape, btTransform(turn, ToBt(origin)), btTransform(turn, ToBt(origin + dir * length)),
                             collector);
   }
-  std::vector<RaycastHit> hits;
   if (!firstOnly) {
-    for (Collider* collider : OverlapAt(shape, btTransform(turn, ToBt(origin)), filter)) {
+    OverlapAt(shape, btTransform(turn, ToBt(origin)), filter, startOverlaps_);
+    for (Collider* collider : startOverlaps_) {
       found.erase(std::remove_if(found.begin(), found.end(),
                                  [&](const Candidate& candidate) { return candidate.collider == collider; }),
                   found.end());
@@ -283,26 +276,25 @@ std::vector<RaycastHit> PhysicsWorldImpl::Sweep(const btConvexShape& shape, cons
   }
   SortByDistance(hits);
   if (firstOnly && hits.size() > 1) hits.resize(1);
-  return hits;
 }
 
-std::vector<Collider*> PhysicsWorldImpl::Overlap(const btConvexShape& shape, const Quaternion& rotation,
-                                                 const Vector3& position, PhysicsWorld::QueryFilter filter) {
-  if (!Finite(position)) return {};
+void PhysicsWorldImpl::Overlap(const btConvexShape& shape, const Quaternion& rotation, const Vector3& position,
+                               PhysicsWorld::QueryFilter filter, std::vector<Collider*>& found) {
+  found.clear();
+  if (!Finite(position)) return;
   Sync();
   RefreshAabbs();
-  return OverlapAt(shape, btTransform(ToBt(rotation.normalized()), ToBt(position)), filter);
+  OverlapAt(shape, btTransform(ToBt(rotation.normalized()), ToBt(position)), filter, found);
 }
 
-std::vector<Collider*> PhysicsWorldImpl::OverlapAt(const btConvexShape& shape, const btTransform& pose,
-                                                   PhysicsWorld::QueryFilter filter) {
+void PhysicsWorldImpl::OverlapAt(const btConvexShape& shape, const btTransform& pose, PhysicsWorld::QueryFilter filter,
+                                 std::vector<Collider*>& found) {
+  found.clear();
   btCollisionObject probe;
   probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
   probe.setWorldTransform(pose);
-  std::vector<Collider*> found;
   ContactCollector collector(*this, filter, probe, found);
   world_->contactTest(&probe, collector);
-  return found;
 }
 
 }  // namespace engine::detail

@@ -73,14 +73,14 @@ void PhysicsWorldImpl::Sync() {
     seenLayerVersion_ = version;
     RefilterAll();
   }
-  // Transforms and layers are the only things polled; components report their own changes.
-  const std::uint64_t transformChanges = Transform::changeCount();
-  const std::uint64_t layerChanges = GameObject::layerChangeCount();
-  if (transformChanges != seenTransformChanges_ || layerChanges != seenLayerChanges_) {
-    SyncColliders();
-    SyncBodies();
-    // Whatever the two passes moved or rebuilt is mirrored already.
-    seenTransformChanges_ = Transform::changeCount();
+  // Watched transforms tell what moved; layers are polled (a change of any walks everything);
+  // components report their own changes.
+  MarkMoved();
+  const bool everything = walkEverything_ || GameObject::layerChangeCount() != seenLayerChanges_;
+  if (everything || anyMarked_) {
+    SyncColliders(everything);
+    SyncBodies(everything);
+    anyMarked_ = false;
     seenLayerChanges_ = GameObject::layerChangeCount();
   }
   ReportProblems();
@@ -91,8 +91,11 @@ void PhysicsWorldImpl::Sync() {
   SettleParking();
 }
 
-void PhysicsWorldImpl::SyncColliders() {
+// Visits the colliders marked as changed, or all of them; unchanged ones would be skipped.
+void PhysicsWorldImpl::SyncColliders(bool everything) {
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    if (!everything && colliderMarks_[i] == 0) continue;
+    colliderMarks_[i] = 0;
     Collider& collider = *colliders_[i];
     ColliderState& state = *collider.state_;
     const Transform& transform = collider.transform();
@@ -100,15 +103,22 @@ void PhysicsWorldImpl::SyncColliders() {
     if (Rigidbody* body = state.body) {
       const Transform& bodyTransform = body->transform();
       if (&transform == &bodyTransform) {
-        if (layer != state.info.layer) body->state_->needsRebuild = true;
+        if (layer != state.info.layer) {
+          body->state_->needsRebuild = true;
+          MarkBody(*body);
+        }
         continue;
       }
+      // The signature is made of local versions; reading the world values is what makes the
+      // transform tell of its next move.
+      transform.worldVersion();
       if (ChainSignature(transform, &bodyTransform) == state.signature && layer == state.info.layer) continue;
       if (FindBody(transform) != body) {
         Unplace(collider, true);
         Place(collider);
       } else {
         body->state_->needsRebuild = true;
+        MarkBody(*body);
       }
       continue;
     }
@@ -132,12 +142,22 @@ void PhysicsWorldImpl::SyncColliders() {
   }
 }
 
-void PhysicsWorldImpl::SyncBodies() {
-  for (Rigidbody* body : bodies_) {
+void PhysicsWorldImpl::SyncBodies(bool everything) {
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    if (!everything && bodyMarks_[i] == 0) continue;
+    bodyMarks_[i] = 0;
+    Rigidbody* body = bodies_[i];
     BodyState& state = *body->state_;
     if (!state.needsRebuild && body->gameObject().layer() != state.info.layer) state.needsRebuild = true;
-    // Parked without colliders: nothing to follow; joining poses it from its Transform.
-    if (!state.needsRebuild && !state.inWorld && state.colliders.empty()) continue;
+    // Parked without colliders: nothing to follow; joining poses it from its Transform. Its
+    // moves (an animated bone's, every frame) are not watched until a rebuild needs them.
+    if (!state.needsRebuild && !state.inWorld && state.colliders.empty()) {
+      if (state.watched) {
+        Unwatch(body->transform(), nullptr, body);
+        state.watched = false;
+      }
+      continue;
+    }
     if (!state.needsRebuild) {
       const std::uint64_t signature = ChainSignature(body->transform());
       if (signature == state.signature) continue;
@@ -298,28 +318,52 @@ void PhysicsWorldImpl::WriteBack() {
   if (writeOrderDirty_) {
     // Parents first, so writing a child is not undone by moving its parent afterwards.
     for (Rigidbody* body : bodies_) body->state_->depth = Depth(body->transform());
-    writeOrder_ = bodies_;
-    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+    writeBodies_ = bodies_;
+    std::stable_sort(writeBodies_.begin(), writeBodies_.end(),
                      [](const Rigidbody* a, const Rigidbody* b) { return a->state_->depth < b->state_->depth; });
+    writeOrder_.clear();
+    for (Rigidbody* body : writeBodies_) writeOrder_.push_back({body, body->state_.get(), body->state_->body.get()});
     writeOrderDirty_ = false;
   }
   written_.clear();
-  for (Rigidbody* body : writeOrder_) {
-    BodyState& state = *body->state_;
+  // The walk mostly waits for bodies coming from memory, Bullet's and ours: ask for those a
+  // few places ahead while this one is handled.
+  constexpr std::size_t kLookahead = 8;
+  const std::size_t count = writeOrder_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kLookahead < count) {
+      const WriteEntry& ahead = writeOrder_[i + kLookahead];
+      __builtin_prefetch(&ahead.body->isKinematic_);
+      __builtin_prefetch(&ahead.state->inWorld);
+      const char* rigid = reinterpret_cast<const char*>(ahead.rigid);
+      for (std::size_t line = 0; line < 4; ++line) __builtin_prefetch(rigid + 64 * line);
+    }
+    const WriteEntry& entry = writeOrder_[i];
+    Rigidbody* body = entry.body;
+    BodyState& state = *entry.state;
     if (!state.inWorld) continue;
     if (body->isKinematic_) {
       if (!state.moved) continue;
       state.moved = false;
     } else {
-      if (!state.body->isActive()) continue;
+      if (!entry.rigid->isActive()) continue;
       ClampSpin(*body);
     }
-    const btTransform frame = state.body->getWorldTransform() * state.offsetInverse;
+    const btTransform frame = entry.rigid->getWorldTransform() * state.offsetInverse;
     body->transform().SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()));
     UpdateRidingTriggers(*body);
     written_.push_back(body);
   }
-  for (Rigidbody* body : written_) body->state_->signature = ChainSignature(body->transform());
+  // A transform carrying only a written body is mirrored once the body's signature is taken
+  // from it, however it moved before, so the next sync need not visit it. Moves of anything
+  // else (a body below that was not written, a child collider) still count.
+  for (Rigidbody* body : written_) {
+    Transform& transform = body->transform();
+    body->state_->signature = ChainSignature(transform);
+    if (transform.WatchedBy(moves_) && watchSlots_[body->state_->watchSlot].bodies.size() == 1) {
+      moves_.flags[body->state_->watchSlot] = 0;
+    }
+  }
   aabbsStale_ = true;
 }
 

@@ -195,3 +195,71 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CacheCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+struct WatchedPair {
+  testsupport::TestWorld world;
+  Transform& parent = world.scene().CreateObject("parent").transform();
+  Transform& child = world.scene().CreateObject("child", &parent).transform();
+  TransformMoves moves{{0}, false};
+  bool Flagged() const { return moves.flags[0] == TransformMoves::kMoved; }
+  void Clear() {
+    moves.flags[0] = 0;
+    moves.any = false;
+  }
+};
+
+}  // namespace
+
+TEST(TransformWatchTest, AWatchedTransformIsFlaggedByItsOwnChangesItsParentsAndANewParent) {
+  WatchedPair pair;
+  ASSERT_TRUE(pair.child.Watch(pair.moves, 0));
+  pair.child.SetLocalPosition(Vector3(1, 0, 0));
+  EXPECT_TRUE(pair.Flagged());
+  EXPECT_TRUE(pair.moves.any);
+
+  pair.Clear();
+  pair.child.position();
+  pair.parent.SetLocalRotation(Quaternion::Euler(0, 90, 0));
+  EXPECT_TRUE(pair.Flagged());
+
+  pair.Clear();
+  pair.child.position();
+  pair.child.SetParent(nullptr);
+  EXPECT_TRUE(pair.Flagged());
+}
+
+TEST(TransformWatchTest, AStaleTransformIsFlaggedAgainOnlyAfterItIsRead) {
+  WatchedPair pair;
+  ASSERT_TRUE(pair.child.Watch(pair.moves, 0));
+  pair.child.SetLocalPosition(Vector3(1, 0, 0));
+  pair.Clear();
+  pair.parent.SetLocalPosition(Vector3(0, 1, 0));
+  EXPECT_FALSE(pair.Flagged());
+  EXPECT_EQ(pair.child.position(), Vector3(1, 1, 0));
+  pair.parent.SetLocalPosition(Vector3(0, 2, 0));
+  EXPECT_TRUE(pair.Flagged());
+}
+
+TEST(TransformWatchTest, OneWatcherAtATimeAndAnUnwatchedTransformFlagsNothing) {
+  WatchedPair pair;
+  TransformMoves other{{0}, false};
+  ASSERT_TRUE(pair.child.Watch(pair.moves, 0));
+  EXPECT_FALSE(pair.child.Watch(other, 0));
+  EXPECT_TRUE(pair.child.WatchedBy(pair.moves));
+  pair.child.Unwatch(other);
+  EXPECT_TRUE(pair.child.WatchedBy(pair.moves));
+  pair.child.Unwatch(pair.moves);
+  pair.child.SetLocalPosition(Vector3(1, 0, 0));
+  EXPECT_FALSE(pair.Flagged());
+  EXPECT_FALSE(pair.moves.any);
+}
+
+TEST(TransformWatchTest, ADestroyedWatchedTransformIsMarkedGone) {
+  WatchedPair pair;
+  ASSERT_TRUE(pair.child.Watch(pair.moves, 0));
+  pair.world.scene().DestroyImmediate(pair.child.gameObject());
+  pair.world.scene().FreeDestroyed();
+  EXPECT_EQ(pair.moves.flags[0], TransformMoves::kGone);
+}

@@ -157,8 +157,65 @@ INSTANTIATE_TEST_SUITE_P(
                     return Describe(Physics::BoxCastAll(Vector3(0, 0.72f, 0), Vector3(0.2f, 0.2f, 0.2f), kAhead,
                                                         Quaternion::AngleAxis(45, Vector3::forward), 6, kAll, kIgnore));
                   },
-                  {{"Crate", 4.3f}}}),
+                  {{"Crate", 4.3f}}},
+        QueryCase{"RaycastIntoAKeptVectorReplacesWhatItHeld",
+                  [] {
+                    std::vector<RaycastHit> hits = Physics::RaycastAll(Vector3(0, 0, 20), -kAhead);
+                    PhysicsWorld::Current()->Raycast(kOrigin, kAhead, 12, {kAll, false}, false, hits);
+                    return Describe(hits);
+                  },
+                  {{"Crate", 4.5f}, {"Ball", 9.5f}}},
+        QueryCase{"SphereCastIntoAKeptVectorIncludesWhatItStartsIn",
+                  [] {
+                    std::vector<RaycastHit> hits = Physics::RaycastAll(kOrigin, kAhead);
+                    PhysicsWorld::Current()->SphereCast(Vector3(0, 0, 5), 0.3f, kAhead, 11, {kAll, false}, false, hits);
+                    return Describe(hits);
+                  },
+                  {{"Crate", 0}, {"Ball", 4.2f}, {"Wall", 9.7f}}},
+        QueryCase{"BoxCastIntoAKeptVectorKeepsOnlyTheNearest",
+                  [] {
+                    std::vector<RaycastHit> hits = Physics::RaycastAll(kOrigin, kAhead);
+                    PhysicsWorld::Current()->BoxCast(kOrigin, Vector3(0.2f, 0.2f, 0.2f), kAhead, Quaternion::identity,
+                                                     kNoLimit, {kAll, false}, true, hits);
+                    return Describe(hits);
+                  },
+                  {{"Crate", 4.3f}}},
+        QueryCase{"AMissIntoAKeptVectorLeavesItEmpty",
+                  [] {
+                    std::vector<RaycastHit> hits = Physics::RaycastAll(kOrigin, kAhead);
+                    PhysicsWorld::Current()->Raycast(kOrigin, -kAhead, kNoLimit, {kAll, true}, false, hits);
+                    return Describe(hits);
+                  },
+                  {}}),
     [](const ::testing::TestParamInfo<QueryCase>& info) { return std::string(info.param.name); });
+
+// What a round casts every frame: once the caller's vector has grown, later queries fill the
+// same storage.
+TEST_F(QueryTest, AQueryRepeatedIntoAKeptVectorReusesItsStorage) {
+  PhysicsWorld& physicsWorld = *PhysicsWorld::Current();
+  std::vector<RaycastHit> hits;
+  physicsWorld.Raycast(kOrigin, kAhead, kNoLimit, {kAll, true}, false, hits);
+  ASSERT_EQ(hits.size(), 4u);
+  const RaycastHit* storage = hits.data();
+  for (int frame = 0; frame < 3; ++frame) {
+    world.Frame();
+    physicsWorld.Raycast(Vector3(0, 0, 4), kAhead, kNoLimit, {kAll, true}, false, hits);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits.front().collider->gameObject().name(), "Crate");
+    physicsWorld.Raycast(kOrigin, kAhead, kNoLimit, {kAll, true}, false, hits);
+    ASSERT_EQ(hits.size(), 4u);
+    EXPECT_EQ(hits.data(), storage);
+  }
+
+  std::vector<Collider*> found;
+  physicsWorld.OverlapBox(Vector3(0, 0, 4), Vector3(0.1f, 0.1f, 1.2f), Quaternion::identity, {kAll, true}, found);
+  ASSERT_EQ(found.size(), 2u);
+  Collider* const* overlapStorage = found.data();
+  physicsWorld.OverlapSphere(Vector3(0, 0, 10), 0.1f, {kAll, true}, found);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found.front()->gameObject().name(), "Ball");
+  EXPECT_EQ(found.data(), overlapStorage);
+}
 
 TEST_F(QueryTest, HitsCarryColliderBodyPointAndNormal) {
   const std::vector<RaycastHit> hits = Physics::RaycastAll(Vector3(0.2f, 0.1f, 0), kAhead, kNoLimit, kAll, kIgnore);
@@ -267,7 +324,97 @@ INSTANTIATE_TEST_SUITE_P(
                         body.SetVelocity(Vector3(100, 0, 0));
                         t.world.Frame();
                       },
-                      kAll, "Flyer", 0.5f}),
+                      kAll, "Flyer", 0.5f},
+        FreshnessCase{"CrateMovedBetweenAStepAndTheQuery",
+                      [](QueryTest& t) {
+                        t.world.Frame();
+                        t.scene().Find("Crate")->transform().SetPosition(Vector3(0, 0, 8));
+                      },
+                      kAll, "Crate", 7.5f},
+        FreshnessCase{"CrateMovedAgainAfterAQuerySawItsFirstMove",
+                      [](QueryTest& t) {
+                        Transform& crate = t.scene().Find("Crate")->transform();
+                        crate.SetPosition(Vector3(0, 0, 8));
+                        ASSERT_TRUE(Physics::Raycast(kOrigin, kAhead, kNoLimit, kAll, kIgnore));
+                        crate.SetPosition(Vector3(0, 0, 6));
+                      },
+                      kAll, "Crate", 5.5f},
+        FreshnessCase{"CrateCarriedByAMovedParent",
+                      [](QueryTest& t) {
+                        GameObject& cart = t.Object("Cart", Vector3::zero);
+                        t.scene().Find("Crate")->transform().SetParent(&cart.transform());
+                        t.world.Frame();
+                        cart.transform().SetPosition(Vector3(0, 0, 2));
+                      },
+                      kAll, "Crate", 6.5f},
+        FreshnessCase{"ChildColliderSwungTwiceByItsArm",
+                      [](QueryTest& t) {
+                        GameObject& holder = t.Object("Holder", Vector3(3, 0, 1));
+                        holder.AddComponent<Rigidbody>().SetIsKinematic(true);
+                        GameObject& arm = t.Object("Arm", Vector3(3, 0, 1), &holder.transform());
+                        t.Object("Tip", Vector3(3, 0, 3), &arm.transform()).AddComponent<SphereCollider>().SetRadius(0.5f);
+                        arm.transform().SetLocalPosition(Vector3(-3, 0, 0));
+                        ASSERT_TRUE(Physics::Raycast(kOrigin, kAhead, kNoLimit, kAll, kIgnore));
+                        t.world.Frame();
+                        arm.transform().SetLocalPosition(Vector3(-3, 0, -1));
+                      },
+                      kAll, "Tip", 1.5f},
+        FreshnessCase{"ChildColliderSwungAfterItsBodyMoved",
+                      [](QueryTest& t) {
+                        GameObject& holder = t.Object("Holder", Vector3(3, 0, 1));
+                        holder.AddComponent<Rigidbody>().SetIsKinematic(true);
+                        GameObject& arm = t.Object("Arm", Vector3(3, 0, 1), &holder.transform());
+                        t.Object("Tip", Vector3(3, 0, 3), &arm.transform()).AddComponent<SphereCollider>().SetRadius(0.5f);
+                        ASSERT_TRUE(Physics::Raycast(kOrigin, kAhead, kNoLimit, kAll, kIgnore));
+                        holder.transform().SetPosition(Vector3(4, 0, 1));
+                        ASSERT_TRUE(Physics::Raycast(kOrigin, kAhead, kNoLimit, kAll, kIgnore));
+                        arm.transform().SetLocalPosition(Vector3(-4, 0, 0));
+                      },
+                      kAll, "Tip", 2.5f},
+        FreshnessCase{"ParkedBodyMovedAgainAfterItGotACollider",
+                      [](QueryTest& t) {
+                        GameObject& post = t.Object("Post", Vector3(5, 0, 1));
+                        post.AddComponent<Rigidbody>().SetIsKinematic(true);
+                        ASSERT_TRUE(Physics::Raycast(kOrigin, kAhead, kNoLimit, kAll, kIgnore));
+                        post.transform().SetPosition(Vector3(0, 0, 3));
+                        t.world.Frame();
+                        post.AddComponent<SphereCollider>().SetRadius(0.5f);
+                        ASSERT_TRUE(Physics::Raycast(kOrigin, kAhead, kNoLimit, kAll, kIgnore));
+                        post.transform().SetPosition(Vector3(0, 0, 2));
+                      },
+                      kAll, "Post", 1.5f},
+        FreshnessCase{"BodyWrittenByTheStepThenPlacedByTheGame",
+                      [](QueryTest& t) {
+                        GameObject& ball = t.Object("Faller", Vector3(0, 5, 1));
+                        ball.AddComponent<SphereCollider>().SetRadius(0.5f);
+                        ball.AddComponent<Rigidbody>();
+                        t.world.Frame();
+                        t.world.Frame();
+                        ball.transform().SetPosition(Vector3(0, 0, 1));
+                      },
+                      kAll, "Faller", 0.5f},
+        FreshnessCase{"CrateDisabledBetweenAStepAndTheQuery",
+                      [](QueryTest& t) {
+                        t.world.Frame();
+                        t.scene().Find("Crate")->GetComponent<BoxCollider>()->SetEnabled(false);
+                      },
+                      kAll, "Ball", 9.5f},
+        FreshnessCase{"CrateEnabledAgainAfterMovingWhileDisabled",
+                      [](QueryTest& t) {
+                        BoxCollider& box = *t.scene().Find("Crate")->GetComponent<BoxCollider>();
+                        box.SetEnabled(false);
+                        ASSERT_TRUE(Physics::Raycast(kOrigin, kAhead, kNoLimit, kAll, kIgnore));
+                        box.transform().SetPosition(Vector3(0, 0, 7));
+                        t.world.Frame();
+                        box.SetEnabled(true);
+                      },
+                      kAll, "Crate", 6.5f},
+        FreshnessCase{"CrateMovedToAnIgnoredLayerAfterAStep",
+                      [](QueryTest& t) {
+                        t.world.Frame();
+                        t.scene().Find("Crate")->SetLayer(kFarLayer);
+                      },
+                      ~(1 << kFarLayer), "Wall", 15}),
     [](const ::testing::TestParamInfo<FreshnessCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
