@@ -42,6 +42,9 @@ class Component : public Object {
   T* GetComponentInParent(bool includeInactive = false) const;
 
   bool awakeCalled() const { return awakeCalled_; }
+  // Whether the physics world calls this component's contact callbacks: a MonoBehaviour whose
+  // type overrides one of them, or whose type AddComponent could not see through.
+  bool receivesContacts() const { return (hooks_ & kContactHook) != 0; }
 
  protected:
   Component() = default;
@@ -69,10 +72,12 @@ class Component : public Object {
   bool startCalled_ = false;
   bool destroying_ = false;
   // Which of FixedUpdate, Update and LateUpdate the scene calls; all of them unless
-  // AddComponent could see that the type keeps the empty defaults.
+  // AddComponent could see that the type keeps the empty defaults. The contact bit is only
+  // ever set by AddComponent, for MonoBehaviours (the way every one joins an object).
   static constexpr std::uint8_t kFixedUpdateHook = 1;
   static constexpr std::uint8_t kUpdateHook = 2;
   static constexpr std::uint8_t kLateUpdateHook = 4;
+  static constexpr std::uint8_t kContactHook = 8;
   std::uint8_t hooks_ = kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
 };
 

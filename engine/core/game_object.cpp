@@ -48,6 +48,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& ref = *component;
   ref.gameObject_ = this;
   components_.push_back(std::move(component));
+  if (ref.receivesContacts()) ++contactReceivers_;
   scene_->OnComponentAdded(ref);
 }
 

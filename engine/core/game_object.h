@@ -14,7 +14,21 @@
 
 namespace engine {
 
+class Collider;
+class Collision;
+class MonoBehaviour;
 class Scene;
+
+// True when T's contact callbacks are all visible and all still MonoBehaviour's empty ones.
+template <class T>
+concept KeepsContactDefaults = requires {
+  requires std::is_same_v<decltype(&T::OnCollisionEnter), void (MonoBehaviour::*)(const Collision&)>;
+  requires std::is_same_v<decltype(&T::OnCollisionStay), void (MonoBehaviour::*)(const Collision&)>;
+  requires std::is_same_v<decltype(&T::OnCollisionExit), void (MonoBehaviour::*)(const Collision&)>;
+  requires std::is_same_v<decltype(&T::OnTriggerEnter), void (MonoBehaviour::*)(Collider&)>;
+  requires std::is_same_v<decltype(&T::OnTriggerStay), void (MonoBehaviour::*)(Collider&)>;
+  requires std::is_same_v<decltype(&T::OnTriggerExit), void (MonoBehaviour::*)(Collider&)>;
+};
 
 class GameObject final : public Object {
  public:
@@ -108,6 +122,10 @@ class GameObject final : public Object {
     return nullptr;
   }
 
+  // Components on this object whose contact callbacks the physics world calls (enabled or
+  // not, as contacts reach disabled behaviours too); while it is 0 the object hears nothing.
+  int contactReceiverCount() const { return contactReceivers_; }
+
   std::size_t componentCount() const { return components_.size(); }
   Component* componentAt(std::size_t index) const { return components_.at(index).get(); }
 
@@ -139,6 +157,9 @@ class GameObject final : public Object {
     } else {
       hooks |= Component::kLateUpdateHook;
     }
+    if constexpr (std::is_base_of_v<MonoBehaviour, T>) {
+      if (!KeepsContactDefaults<T>) hooks |= Component::kContactHook;
+    }
     return hooks;
   }
   template <class T>
@@ -157,6 +178,7 @@ class GameObject final : public Object {
   std::size_t sceneIndex_ = 0;      // position in the scene's object list
   Transform* transform_ = nullptr;  // owned by components_[0]
   std::vector<std::unique_ptr<Component>> components_;
+  int contactReceivers_ = 0;  // of components_, counted as they join and leave the list
   bool activeSelf_ = true;
   bool destroying_ = false;
   int layer_ = 0;

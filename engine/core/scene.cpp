@@ -360,6 +360,7 @@ void Scene::DestroyComponentNow(Component& component) {
   auto& list = owner.components_;
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->get() == &component) {
+      if (component.receivesContacts()) --owner.contactReceivers_;
       deadComponents_.push_back(std::move(*it));
       list.erase(it);
       break;

@@ -31,13 +31,6 @@ struct ObjectInfo {
   bool dynamic = false;  // a simulated, non-kinematic body
 };
 
-// Whether an object has MonoBehaviours, remembered until its component list changes.
-struct ListenerCache {
-  std::size_t count = static_cast<std::size_t>(-1);
-  const Component* last = nullptr;
-  bool any = false;
-};
-
 struct ColliderState {
   ColliderShape shape;
   Vector3 shapeScale;
@@ -50,7 +43,6 @@ struct ColliderState {
   btTransform poseInBody = btTransform::getIdentity();  // shape frame in the body object's unscaled frame
   std::uint64_t signature = 0;  // see ChainSignature; relative to the body for child colliders
   bool inWorld = false;
-  ListenerCache listeners;
   std::uint32_t index = 0;  // place in the world's collider list (registration order)
   std::uint32_t watchSlot = 0;
 };
@@ -76,7 +68,6 @@ struct BodyState {
   bool inWorld = false;
   bool needsRebuild = false;
   bool moved = false;  // by MovePosition/MoveRotation in this step: write back although kinematic
-  ListenerCache listeners;
   std::uint32_t index = 0;  // place in the world's body list (registration order)
   std::uint32_t watchSlot = 0;
   bool watched = false;  // its transform flags moves (not while parked without colliders)

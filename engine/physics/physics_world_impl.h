@@ -59,6 +59,8 @@ class PhysicsWorldImpl {
   int simulatedObjectCount() const { return world_->getNumCollisionObjects(); }
   int simulatedJointCount() const { return world_->getNumConstraints(); }
   double bulletStepSeconds() const { return bulletStepSeconds_; }
+  // Touching pairs the last step kept for their callbacks: only those with a listener.
+  std::size_t trackedPairCount() const { return pairs_.size(); }
 
   Vector3 gravity() const;
   void SetGravity(const Vector3& value);
@@ -158,7 +160,7 @@ class PhysicsWorldImpl {
 
   // Contacts.
   void DispatchContacts();
-  bool HasListeners(Collider& collider);
+  static bool HasListeners(const Collider& collider);
   ContactData& NewContactData();
   void FillCollision(const ContactData& data, Collider& self, Collider& other, bool selfIsA);
   void Deliver(Phase phase, bool trigger, Collider& self, Collider& other);

@@ -33,16 +33,6 @@ std::uint64_t KeyOf(const Object& object) {
   return (static_cast<std::uint64_t>(object.id().index) << 32) | object.id().generation;
 }
 
-bool HasMonoBehaviour(const GameObject& object, ListenerCache& cache) {
-  const std::size_t count = object.componentCount();
-  const Component* last = count > 0 ? object.componentAt(count - 1) : nullptr;
-  if (count == cache.count && last == cache.last) return cache.any;
-  bool any = false;
-  for (std::size_t i = 0; i < count && !any; ++i) any = dynamic_cast<const MonoBehaviour*>(object.componentAt(i)) != nullptr;
-  cache = {count, last, any};
-  return any;
-}
-
 template <class Call>
 void Guarded(const char* what, const MonoBehaviour& receiver, Call call) {
   try {
@@ -55,10 +45,11 @@ void Guarded(const char* what, const MonoBehaviour& receiver, Call call) {
 }
 
 void CollectReceivers(const GameObject& object, std::vector<Ref<MonoBehaviour>>& out) {
+  if (object.contactReceiverCount() == 0) return;
   const std::size_t count = object.componentCount();
   for (std::size_t i = 0; i < count; ++i) {
     const Component* component = object.componentAt(i);
-    if (component == nullptr || !component->IsAlive()) continue;
+    if (component == nullptr || !component->IsAlive() || !component->receivesContacts()) continue;
     if (auto* behaviour = dynamic_cast<const MonoBehaviour*>(component)) out.emplace_back(behaviour);
   }
 }
@@ -369,12 +360,11 @@ void PhysicsWorldImpl::WriteBack() {
 
 // ---- contacts -------------------------------------------------------------------------
 
-bool PhysicsWorldImpl::HasListeners(Collider& collider) {
-  ColliderState& state = *collider.state_;
-  if (HasMonoBehaviour(collider.gameObject(), state.listeners)) return true;
-  Rigidbody* body = state.body;
-  return body != nullptr && &body->gameObject() != &collider.gameObject() &&
-         HasMonoBehaviour(body->gameObject(), body->state_->listeners);
+// A behaviour on the collider's object or on its body's object hears the collider's contacts.
+bool PhysicsWorldImpl::HasListeners(const Collider& collider) {
+  if (collider.gameObject().contactReceiverCount() > 0) return true;
+  const Rigidbody* body = collider.state_->body;
+  return body != nullptr && body->gameObject().contactReceiverCount() > 0;
 }
 
 PhysicsWorldImpl::ContactData& PhysicsWorldImpl::NewContactData() {
@@ -401,17 +391,19 @@ void PhysicsWorldImpl::FillCollision(const ContactData& data, Collider& self, Co
   out.impulse_ = data.impulse * sign;
 }
 
-// Calls the callback on every MonoBehaviour of self's object and of its body's object, as
-// long as both colliders live; the receivers are collected first because a callback may
-// add or destroy components. Solid contacts pass collision_, filled by FillCollision.
+// Calls the callback on every listening MonoBehaviour of self's object and of its body's
+// object, as long as both colliders live; the receivers are collected first because a
+// callback may add or destroy components. Solid contacts pass collision_, filled by
+// FillCollision.
 void PhysicsWorldImpl::Deliver(Phase phase, bool trigger, Collider& self, Collider& other) {
-  const Ref<Collider> selfRef(self);
-  const Ref<Collider> otherRef(other);
   receivers_.clear();
   CollectReceivers(self.gameObject(), receivers_);
   if (Rigidbody* body = self.attachedRigidbody(); body != nullptr && &body->gameObject() != &self.gameObject()) {
     CollectReceivers(body->gameObject(), receivers_);
   }
+  if (receivers_.empty()) return;
+  const Ref<Collider> selfRef(self);
+  const Ref<Collider> otherRef(other);
   const Collision& collision = collision_;
   for (std::size_t i = 0; i < receivers_.size(); ++i) {
     if (!selfRef || !otherRef) return;
@@ -456,11 +448,11 @@ void PhysicsWorldImpl::DispatchContacts() {
     Collider* c0 = ColliderAt(manifold->getBody0(), first.m_partId0, first.m_index0);
     Collider* c1 = ColliderAt(manifold->getBody1(), first.m_partId1, first.m_index1);
     if (c0 == nullptr || c1 == nullptr || c0 == c1) continue;
+    if (!HasListeners(*c0) && !HasListeners(*c1)) continue;
     const bool trigger = c0->isTrigger() || c1->isTrigger();
     btScalar closest = first.getDistance();
     for (int p = 1; p < count; ++p) closest = btMin(closest, manifold->getContactPoint(p).getDistance());
     if (closest > (trigger ? btScalar(0) : kContactOffset)) continue;
-    if (!HasListeners(*c0) && !HasListeners(*c1)) continue;
 
     const bool swap = KeyOf(*c1) < KeyOf(*c0);
     Collider& a = swap ? *c1 : *c0;
@@ -531,10 +523,15 @@ void PhysicsWorldImpl::DispatchContacts() {
         Deliver(event.phase, true, *b, *a);
         continue;
       }
+      // The collision is only filled for a side someone listens on; a callback of the first
+      // side may give the second one its first listener.
       const ContactData& contact = event.phase == Phase::Exit ? kNoContact : contactData_[event.index];
-      FillCollision(contact, *a, *b, true);
-      Deliver(event.phase, false, *a, *b);
-      if ((a = pair.a.get()) == nullptr || (b = pair.b.get()) == nullptr) continue;
+      if (HasListeners(*a)) {
+        FillCollision(contact, *a, *b, true);
+        Deliver(event.phase, false, *a, *b);
+        if ((a = pair.a.get()) == nullptr || (b = pair.b.get()) == nullptr) continue;
+      }
+      if (!HasListeners(*b)) continue;
       FillCollision(contact, *b, *a, false);
       Deliver(event.phase, false, *b, *a);
     }

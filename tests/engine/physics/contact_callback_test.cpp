@@ -6,14 +6,6 @@
 namespace physics_test {
 namespace {
 
-std::vector<std::string> WithoutStays(const std::vector<std::string>& events) {
-  std::vector<std::string> out;
-  for (const std::string& event : events) {
-    if (event.find("Stay") == std::string::npos) out.push_back(event);
-  }
-  return out;
-}
-
 TEST_F(PhysicsTest, CollisionCallbacksReachBothObjectsOnceEachWayWithContactsFacingThem) {
   BoxCollider& ground = Ground();
   auto& groundLog = ground.gameObject().AddComponent<ContactRecorder>();

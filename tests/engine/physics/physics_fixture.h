@@ -105,4 +105,13 @@ class ContactRecorder : public MonoBehaviour {
   }
 };
 
+// The events of a ContactRecorder without the Stays, whose number depends on timing.
+inline std::vector<std::string> WithoutStays(const std::vector<std::string>& events) {
+  std::vector<std::string> out;
+  for (const std::string& event : events) {
+    if (event.find("Stay") == std::string::npos) out.push_back(event);
+  }
+  return out;
+}
+
 }  // namespace physics_test
