@@ -1,5 +1,6 @@
 // Which behaviours hear contacts, and that pairs nobody listens to are not tracked at all.
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ struct HookCase {
   bool receives;
 };
 
+void PrintTo(const HookCase& c, std::ostream* os) { *os << c.name; }
+
 class ContactListenerHookTest : public PhysicsTest, public ::testing::WithParamInterface<HookCase> {};
 
 TEST_P(ContactListenerHookTest, AddComponentTellsWhetherTheTypeHearsContacts) {
@@ -77,6 +80,8 @@ struct MidContactCase {
   Events ballHears;  // by the ball's recorder, if it has one at the end
   Events groundHears;
 };
+
+void PrintTo(const MidContactCase& c, std::ostream* os) { *os << c.name; }
 
 class ContactListenerChangeTest : public PhysicsTest, public ::testing::WithParamInterface<MidContactCase> {};
 
