@@ -10,6 +10,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/component.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -70,7 +71,7 @@ class GameObject final : public Object {
   T* GetComponent() const {
     for (const auto& component : components_) {
       if (component->IsAlive()) {
-        if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+        if (auto* typed = ComponentAs<T>(component.get())) return typed;
       }
     }
     return nullptr;
@@ -85,7 +86,7 @@ class GameObject final : public Object {
     std::vector<T*> out;
     for (const auto& component : components_) {
       if (component->IsAlive()) {
-        if (auto* typed = dynamic_cast<T*>(component.get())) out.push_back(typed);
+        if (auto* typed = ComponentAs<T>(component.get())) out.push_back(typed);
       }
     }
     return out;
@@ -168,7 +169,7 @@ class GameObject final : public Object {
     // Straight into out: a list per object on the way would allocate for every one.
     for (const auto& component : components_) {
       if (component->IsAlive()) {
-        if (auto* typed = dynamic_cast<T*>(component.get())) out.push_back(typed);
+        if (auto* typed = ComponentAs<T>(component.get())) out.push_back(typed);
       }
     }
     for (Transform* child : transform_->children()) child->gameObject().CollectInChildren<T>(out, includeInactive);
