@@ -277,19 +277,29 @@ void BM_MugungwhaRound_StepFramesAgainstBareBullet(benchmark::State& state) {
   }
   const engine::PhysicsWorld& world = round.physics().world;
   double stepFrames = 0, stepSeconds = 0, bulletSeconds = 0, quietFrames = 0, quietSeconds = 0;
+  // Frames without a step in which bodies leave the world (corpses cleared 4 s after their
+  // shot): at 4x the crowd the window holds about a hundred of them, at 1x and 2x none, so
+  // they are reported apart to keep the per-frame figure comparable across crowds.
+  double removalFrames = 0, removalSeconds = 0;
   double heaviest = 0, heaviestBullet = 0, worstRatio = 0;
   const auto physicsBefore = round.physics().spent;
   const double bulletAtStart = world.bulletStepSeconds();
   for (auto _ : state) {
     const long stepsBefore = round.physics().steps;
     const double bulletBefore = world.bulletStepSeconds();
+    const int objectsBefore = world.simulatedObjectCount();
     const auto start = std::chrono::steady_clock::now();
     round.Frame();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double bullet = world.bulletStepSeconds() - bulletBefore;
     if (round.physics().steps == stepsBefore) {
-      ++quietFrames;
-      quietSeconds += seconds;
+      if (world.simulatedObjectCount() < objectsBefore) {
+        ++removalFrames;
+        removalSeconds += seconds;
+      } else {
+        ++quietFrames;
+        quietSeconds += seconds;
+      }
       continue;
     }
     ++stepFrames;
@@ -315,6 +325,8 @@ void BM_MugungwhaRound_StepFramesAgainstBareBullet(benchmark::State& state) {
       1e6 * (physicsSeconds - (world.bulletStepSeconds() - bulletAtStart)) / std::max(1.0, stepFrames);
   state.counters["quiet_frames"] = quietFrames;
   state.counters["quiet_us_per_100"] = 1e6 * quietSeconds / std::max(1.0, quietFrames) * 100.0 / contestants;
+  state.counters["removal_frames"] = removalFrames;
+  state.counters["removal_frame_us"] = 1e6 * removalSeconds / std::max(1.0, removalFrames);
 }
 
 // The crowd running at a green light, after a second to settle: heap allocations per frame.
