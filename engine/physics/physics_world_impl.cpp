@@ -106,8 +106,10 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner)
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
-  for (WatchSlot& slot : watchSlots_) {
-    if (slot.transform != nullptr) slot.transform->Unwatch(moves_);
+  // A transform flagged gone since the last sync is destroyed already: nothing to tell it.
+  for (std::size_t index = 0; index < watchSlots_.size(); ++index) {
+    Transform* transform = watchSlots_[index].transform;
+    if (transform != nullptr && moves_.flags[index] != TransformMoves::kGone) transform->Unwatch(moves_);
   }
   for (Joint* joint : std::vector<Joint*>(joints_)) {
     TearDownJoint(*joint);
