@@ -199,10 +199,11 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 struct WatchedPair {
+  // First, so it outlives the world: the child still flags it while the world ends.
+  TransformMoves moves{{0}, false};
   testsupport::TestWorld world;
   Transform& parent = world.scene().CreateObject("parent").transform();
   Transform& child = world.scene().CreateObject("child", &parent).transform();
-  TransformMoves moves{{0}, false};
   bool Flagged() const { return moves.flags[0] == TransformMoves::kMoved; }
   void Clear() {
     moves.flags[0] = 0;
