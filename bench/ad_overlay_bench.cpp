@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "bench/timed_frames.h"
 #include "content/looks/game_shaders.h"
 #include "engine/core/engine_loop.h"
 #include "engine/core/frame_clock.h"
@@ -64,18 +65,6 @@ void BuildScene(Scene& scene, bool withAd) {
   }
 }
 
-void RunFrames(benchmark::State& state, EngineLoop& loop, SdlWindow* window) {
-  for (int i = 0; i < 3; ++i) loop.RunFrame();
-  for (auto _ : state) {
-    loop.RunFrame();
-    if (window != nullptr) {
-      window->gl().Finish();
-      window->SwapBuffers();
-    }
-  }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-
 void BM_AdOverlayFrameOpenGl(benchmark::State& state) {
   SdlWindowSettings settings;
   settings.videoDriver = "offscreen";
@@ -92,7 +81,7 @@ void BM_AdOverlayFrameOpenGl(benchmark::State& state) {
     RenderSystem rendering(std::move(backend));
     loop.AddSystem(&rendering);
     BuildScene(loop.scene(), state.range(0) != 0);
-    RunFrames(state, loop, opened.window.get());
+    bench::RunTimedFrames(state, loop, opened.window.get());
     state.counters["uiDraws"] = gl.lastFrame().uiDrawCalls;
     state.SetLabel(opened.window->glRenderer());
     loop.RemoveSystem(&rendering);
@@ -108,7 +97,7 @@ void BM_AdOverlayFrameNull(benchmark::State& state) {
   RenderSystem rendering(std::make_unique<NullRenderBackend>());
   loop.AddSystem(&rendering);
   BuildScene(loop.scene(), state.range(0) != 0);
-  RunFrames(state, loop, nullptr);
+  bench::RunTimedFrames(state, loop, nullptr);
   loop.RemoveSystem(&rendering);
   RenderSettings::Reset();
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/timed_frames.h"
 #include "content/looks/game_shaders.h"
 #include "engine/core/engine_loop.h"
 #include "engine/core/frame_clock.h"
@@ -154,20 +155,6 @@ void BuildCrowd(Scene& scene) {
   AddLabel(scene, timer, "12", 72).color = Color::black;
 }
 
-void RunFrames(benchmark::State& state, EngineLoop& loop, SdlWindow* window) {
-  // Warm up: uploads, glyphs and the first layouts are not what a frame costs.
-  for (int i = 0; i < 3; ++i) loop.RunFrame();
-  for (auto _ : state) {
-    loop.RunFrame();
-    if (window != nullptr) {
-      // The software rasteriser works until the frame is finished; count all of it.
-      window->gl().Finish();
-      window->SwapBuffers();
-    }
-  }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-
 void BM_CrowdFrameOpenGl(benchmark::State& state) {
   SdlWindowSettings settings;
   settings.videoDriver = "offscreen";
@@ -187,7 +174,7 @@ void BM_CrowdFrameOpenGl(benchmark::State& state) {
     RenderSystem rendering(std::move(backend));
     loop.AddSystem(&rendering);
     BuildCrowd(loop.scene());
-    RunFrames(state, loop, opened.window.get());
+    bench::RunTimedFrames(state, loop, opened.window.get());
     state.counters["draws"] = gl.lastFrame().drawCalls;
     state.counters["shadowDraws"] = gl.lastFrame().shadowDrawCalls;
     state.counters["uiDraws"] = gl.lastFrame().uiDrawCalls;
@@ -215,7 +202,7 @@ void BM_CrowdFrameNull(benchmark::State& state) {
   RenderSystem rendering(std::make_unique<NullRenderBackend>());
   loop.AddSystem(&rendering);
   BuildCrowd(loop.scene());
-  RunFrames(state, loop, nullptr);
+  bench::RunTimedFrames(state, loop, nullptr);
   loop.RemoveSystem(&rendering);
   RenderSettings::Reset();
 }
