@@ -2,10 +2,10 @@
 
 #include "framework/core/core.h"
 #include "framework/crosspromo/i_cross_promo_service.h"
+#include "sdk/ads/house_ad_interval.h"
 #include "sdk/ads/banner_mechanism.h"
 #include "sdk/luma_sdk.h"
 #include "sdk/remote_config/firebase_remote_config.h"
-#include "sdk/remote_config/remote_value.h"
 
 namespace Tarnwell::HyperCasual {
 
@@ -22,15 +22,7 @@ void InterstitialMechanism::Initialize() {
 }
 
 void InterstitialMechanism::GetConfiguration() {
-  const std::string text = LumaSDK::GetParameter(kIntervalKey);
-  if (text.empty()) return;
-  const std::optional<int> interval = RemoteValue::ParseInt(text);
-  if (!interval) {
-    cpInterstitialInterval = -1;
-    return;
-  }
-  cpInterstitialInterval = *interval;
-  if (cpInterstitialInterval > 0 && !cpInterstitial) LoadCpInterstitial();
+  if (ReadHouseAdInterval(kIntervalKey, cpInterstitialInterval) && cpInterstitialInterval > 0 && !cpInterstitial) LoadCpInterstitial();
 }
 
 void InterstitialMechanism::SetAdsProvider(IAdsProvider& provider) {

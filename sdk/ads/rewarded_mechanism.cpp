@@ -3,9 +3,8 @@
 #include "engine/core/debug.h"
 #include "framework/core/core.h"
 #include "framework/crosspromo/i_cross_promo_service.h"
+#include "sdk/ads/house_ad_interval.h"
 #include "sdk/remote_config/firebase_remote_config.h"
-#include "sdk/remote_config/remote_value.h"
-#include "sdk/luma_sdk.h"
 
 namespace Tarnwell::HyperCasual {
 
@@ -23,15 +22,7 @@ void RewardedMechanism::Initialize() {
 }
 
 void RewardedMechanism::GetConfiguration() {
-  const std::string text = LumaSDK::GetParameter(kIntervalKey);
-  if (text.empty()) return;
-  const std::optional<int> interval = RemoteValue::ParseInt(text);
-  if (!interval) {
-    cpRewardedInterval = -1;
-    return;
-  }
-  cpRewardedInterval = *interval;
-  if (cpRewardedInterval > 0 && !cpRewarded) LoadCpRewarded();
+  if (ReadHouseAdInterval(kIntervalKey, cpRewardedInterval) && cpRewardedInterval > 0 && !cpRewarded) LoadCpRewarded();
 }
 
 void RewardedMechanism::SetAdsProvider(IAdsProvider& provider) {
