@@ -160,7 +160,7 @@ void AudioMixer::Render(float* interleavedStereo, int frames) {
   }
   appliedMaster_ = masterGain_;
 
-  // A volley of shots would clip: the whole block is turned down to fit instead, keeping the
+  // Many loud sounds at once would clip: the whole block is turned down to fit instead, keeping the
   // balance between sounds and ears, and the gain comes back up over a few tenths of a second.
   // Anything that fits plays untouched.
   const float fits = peak > 1.0f ? 1.0f / peak : 1.0f;

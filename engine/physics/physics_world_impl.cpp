@@ -610,7 +610,7 @@ void PhysicsWorldImpl::ApplyMotion(Rigidbody& body) {
 }
 
 // Every body in Bullet costs a pose update, a box refresh and a broadphase entry per step,
-// even one that can touch nothing; a resting rag-doll is eleven of those.
+// even one that can touch nothing; a rag-doll at rest is one of those per limb.
 bool PhysicsWorldImpl::NeedsBullet(const Rigidbody& body) const {
   if (!body.isKinematic_) return true;
   const BodyState& state = *body.state_;
